@@ -1,0 +1,127 @@
+// Application: entry, start-up, main loop and shutdown.
+#include "app/Application.h"
+
+#include "app/FrameStep.h"
+#include "app/LogFormat.h"
+#include "app/Logger.h"
+#include "app/Screenshot.h"
+#include "render/HealthBars.h"
+
+#include <SDL3/SDL.h>
+#include <imgui.h>
+#include <imgui_impl_sdl3.h>
+
+#include <cstring>
+
+namespace {
+
+// The store integration is not part of this build; its calls do nothing.
+bool InitStoreIntegration() {
+    Logger::Log(LogLevel::INFO, "Demo build: Steam integration compiled out.");
+    return false;
+}
+
+constexpr SDL_Scancode kScreenshotKey = SDL_SCANCODE_F12;
+
+} // namespace
+
+int Application::Run(int argc, char** argv) {
+    for (int i = 1; i < argc; ++i) {
+        if (std::strcmp(argv[i], "--game") == 0) m_GameMode = true;
+    }
+    // The shipped program always runs as the game; the editor branches stay reachable in code.
+    m_GameMode = true;
+
+    if (!Initialize()) {
+        Logger::Log(LogLevel::ERROR, "Application initialization failed!");
+        Shutdown();
+        return 1;
+    }
+    RunMainLoop();
+    Shutdown();
+    return 0;
+}
+
+bool Application::Initialize() {
+    Logger::Initialize();
+    Logger::Log(LogLevel::INFO, "=== Orvane Engine v0.1.0 ===");
+    Logger::Log(LogLevel::INFO, LogFormat("ZERIVAN{}", m_GameMode ? "" : " Editor"));
+    InitStoreIntegration();
+
+    if (!SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
+        Logger::Log(LogLevel::ERROR, LogFormat("Failed to initialize SDL3 with audio support: {}", SDL_GetError()));
+        return false;
+    }
+    Logger::Log(LogLevel::INFO, "SDL3 initialized");
+
+    WindowConfig config;
+    const SDL_DisplayMode* desktop = SDL_GetCurrentDisplayMode(SDL_GetPrimaryDisplay());
+    ComputeWindowSize(desktop ? desktop->w : 0, desktop ? desktop->h : 0, config.width, config.height);
+    if (!m_Window.Create(config)) return false;
+    if (!m_Renderer.Initialize(m_Window)) return false;
+
+    // Keys drive the game, never the user interface's focus.
+    if (m_GameMode) ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+
+    m_Running = true;
+    m_SceneState = SceneState::Splash;
+    return true;
+}
+
+void Application::RunMainLoop() {
+    Logger::Log(LogLevel::INFO, "Entering main loop...");
+    const float frequency = static_cast<float>(SDL_GetPerformanceFrequency());
+    std::uint64_t previous = SDL_GetPerformanceCounter();
+    while (m_Running) {
+        const std::uint64_t now = SDL_GetPerformanceCounter();
+        const float measured = static_cast<float>(now - previous) / frequency;
+        previous = now;
+        const float clamped = FrameStep::Compute(measured, false);
+        m_DeltaTime = FrameStep::Compute(clamped, HitStop::Tick(clamped));
+
+        ProcessEvents();
+        Update(m_DeltaTime);
+        Render(m_DeltaTime);
+    }
+    Logger::Log(LogLevel::INFO, "Main loop ended");
+}
+
+void Application::ProcessEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL3_ProcessEvent(&event);
+        switch (event.type) {
+        case SDL_EVENT_QUIT:  // also what SIGINT and SIGTERM become
+            m_Running = false;
+            break;
+        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
+            m_Window.OnResize(event.window.data1, event.window.data2);
+            break;
+        case SDL_EVENT_KEY_DOWN:
+            if (event.key.scancode == kScreenshotKey && !event.key.repeat) {
+                const std::string path = Screenshot::RequestPath();
+                if (!path.empty()) m_Window.m_PendingScreenshotPath = path;
+            }
+            break;
+        default:
+            break;
+        }
+    }
+}
+
+void Application::Update(float /*dt*/) {
+}
+
+void Application::Render(float /*dt*/) {
+    m_Renderer.BeginFrame(m_Window);
+    HealthBarQueue::DrawAndClear(m_Camera, m_Window);
+    m_Renderer.EndFrame(m_Window);
+}
+
+void Application::Shutdown() {
+    Logger::Log(LogLevel::INFO, "Shutting down application...");
+    m_Renderer.Shutdown();
+    m_Window.Destroy();
+    SDL_Quit();
+    Logger::Log(LogLevel::INFO, "Application shut down cleanly");
+}

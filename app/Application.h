@@ -1,0 +1,47 @@
+// Application: the one object that owns every system of the program.
+//
+// main() creates it on the stack and calls Run(); systems are members held by value and reach
+// each other only through what the Application passes them. Members are constructed in
+// declaration order and destroyed in reverse, the Window last.
+#pragma once
+
+#include "app/Camera.h"
+#include "app/Renderer.h"
+#include "app/Window.h"
+
+#include <cstdint>
+
+enum class SceneState : std::uint8_t {
+    Splash = 0,
+    MainMenu = 1,
+    Loading = 2,
+    InGame = 3,
+};
+
+class Application {
+public:
+    Application() = default;
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    // The program's whole life after construction: 0 after a normal run, 1 when start-up failed.
+    int Run(int argc, char** argv);
+
+    bool Initialize();
+    void RunMainLoop();
+    void Shutdown();
+
+private:
+    void ProcessEvents();
+    void Update(float dt);
+    void Render(float dt);
+
+    Window m_Window;                 // the SDL window and its OpenGL context; destroyed last
+    bool m_ShowGameUi = true;        // the game-mode HUD and windows are drawn while set
+    Renderer m_Renderer;             // frame bracket and user-interface context
+    Camera m_Camera;                 // the view onto the world
+    bool m_Running = false;          // the main loop runs while set
+    bool m_GameMode = false;         // set by Run()
+    float m_DeltaTime = 0.0f;        // step of the current frame, seconds
+    SceneState m_SceneState = SceneState::Splash;
+};

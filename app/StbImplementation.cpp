@@ -1,0 +1,5 @@
+// The one translation unit that compiles the stb image decoder and PNG writer.
+#define STB_IMAGE_IMPLEMENTATION
+#define STB_IMAGE_WRITE_IMPLEMENTATION
+#include <stb_image.h>
+#include <stb_image_write.h>

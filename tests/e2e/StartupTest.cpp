@@ -1,0 +1,77 @@
+// End to end: the real game starts under X, draws its frame, takes a screenshot from the key and
+// shuts down cleanly on SIGTERM; a broken video driver ends it with exit code 1.
+#include "tests/support/GameProcess.h"
+
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <csignal>
+
+namespace {
+
+// Index of the first message at or after `from` that contains text, or -1.
+int FindMessage(const std::vector<std::string>& messages, const std::string& text, int from = 0) {
+    for (int i = from; i < static_cast<int>(messages.size()); ++i) {
+        if (messages[i].find(text) != std::string::npos) return i;
+    }
+    return -1;
+}
+
+// Checks that every text appears, in this order.
+void ExpectInOrder(const std::vector<std::string>& messages, const std::vector<std::string>& texts) {
+    int at = 0;
+    for (const std::string& text : texts) {
+        const int found = FindMessage(messages, text, at);
+        ASSERT_GE(found, 0) << "missing or out of order: " << text;
+        at = found + 1;
+    }
+}
+
+} // namespace
+
+TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitForLogLine("Entering main loop...")) << game.Log();
+    ExpectInOrder(game.LogMessages(), {"Logging system initialized", "=== Orvane Engine v0.1.0 ===", "ZERIVAN",
+                                       "Demo build: Steam integration compiled out.", "SDL3 initialized",
+                                       "Creating window: 1600x900 \"ZERIVAN Demo\"", "Window created successfully",
+                                       "Renderer initialized (OpenGL + Dear ImGui)", "Entering main loop..."});
+
+    ASSERT_TRUE(game.PressKey("F12"));
+    ASSERT_TRUE(game.WaitForLogLine("Screenshot saved: screenshots/screenshot_")) << game.Log();
+    std::filesystem::path shot;
+    for (const auto& entry : std::filesystem::directory_iterator(game.WorkDir() / "screenshots")) shot = entry.path();
+    int w = 0, h = 0, channels = 0;
+    unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 4);
+    ASSERT_NE(pixels, nullptr) << shot;
+    EXPECT_EQ(w, 1600);
+    EXPECT_EQ(h, 900);
+    // Nothing is drawn yet: every corner shows the clear colour (13, 13, 20).
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1594, 5}, std::pair{5, 894}, std::pair{1594, 894}}) {
+        const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 4;
+        EXPECT_EQ(p[0], 13);
+        EXPECT_EQ(p[1], 13);
+        EXPECT_EQ(p[2], 20);
+    }
+    stbi_image_free(pixels);
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    const auto messages = game.LogMessages();
+    ExpectInOrder(messages, {"Main loop ended", "Shutting down application...", "Renderer shut down",
+                             "Window destroyed", "Application shut down cleanly", "Window destroyed"});
+    EXPECT_EQ(messages.back(), "Window destroyed");
+}
+
+TEST(StartupTest, UnusableVideoDriverFailsWithExitCodeOne) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start({}, {{"SDL_VIDEO_DRIVER", "nonexistent"}}));
+    EXPECT_EQ(game.WaitForExit(), 1);
+    const auto messages = game.LogMessages();
+    ExpectInOrder(messages, {"Failed to initialize SDL3 with audio support: ", "Application initialization failed!",
+                             "Shutting down application...", "Application shut down cleanly"});
+    EXPECT_EQ(FindMessage(messages, "Entering main loop..."), -1);
+}

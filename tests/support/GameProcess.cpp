@@ -1,0 +1,128 @@
+#include "tests/support/GameProcess.h"
+
+#include <csignal>
+#include <cstdio>
+#include <sstream>
+#include <thread>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+namespace fs = std::filesystem;
+using namespace std::chrono_literals;
+
+std::string RunCommand(const std::string& command, int* exitCode) {
+    std::string output;
+    FILE* pipe = popen(command.c_str(), "r");
+    if (!pipe) {
+        if (exitCode) *exitCode = -1;
+        return output;
+    }
+    char buffer[512];
+    while (fgets(buffer, sizeof(buffer), pipe)) output += buffer;
+    const int status = pclose(pipe);
+    if (exitCode) *exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    return output;
+}
+
+GameProcess::GameProcess() {
+    fs::create_directory_symlink(fs::path(ORVANE_SOURCE_DIR) / "data", m_WorkDir.Path() / "data");
+}
+
+GameProcess::~GameProcess() {
+    if (m_Pid > 0 && !PollExit()) {
+        kill(m_Pid, SIGKILL);
+        waitpid(m_Pid, nullptr, 0);
+    }
+}
+
+bool GameProcess::Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    const std::string binary = ORVANE_BINARY;
+    const std::string workDir = m_WorkDir.Path().string();
+    const std::string outputPath = (m_WorkDir.Path() / "stdout.txt").string();
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        if (chdir(workDir.c_str()) != 0) _exit(127);
+        if (!freopen(outputPath.c_str(), "w", stdout)) _exit(127);
+        dup2(fileno(stdout), STDERR_FILENO);
+        setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+        for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
+        std::vector<char*> argv;
+        argv.push_back(const_cast<char*>(binary.c_str()));
+        for (const std::string& arg : args) argv.push_back(const_cast<char*>(arg.c_str()));
+        argv.push_back(nullptr);
+        execv(binary.c_str(), argv.data());
+        _exit(127);
+    }
+    m_Pid = pid;
+    return true;
+}
+
+bool GameProcess::PollExit() {
+    if (m_Exited) return true;
+    if (m_Pid <= 0) return false;
+    int status = 0;
+    if (waitpid(m_Pid, &status, WNOHANG) == m_Pid) {
+        m_Exited = true;
+        m_ExitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    }
+    return m_Exited;
+}
+
+std::string GameProcess::Log() const {
+    return ReadTextFile(m_WorkDir.Path() / "crash_log.txt");
+}
+
+std::vector<std::string> GameProcess::LogMessages() const {
+    std::vector<std::string> messages;
+    std::istringstream in(Log());
+    std::string line;
+    while (std::getline(in, line)) {
+        // "[HH:MM:SS.mmm] [LEVEL] message"
+        const size_t levelEnd = line.find("] ", line.find("] [") + 3);
+        messages.push_back(levelEnd == std::string::npos ? line : line.substr(levelEnd + 2));
+    }
+    return messages;
+}
+
+bool GameProcess::WaitForLogLine(const std::string& text, std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (Log().find(text) != std::string::npos) return true;
+        if (PollExit()) return Log().find(text) != std::string::npos;
+        std::this_thread::sleep_for(50ms);
+    }
+    return false;
+}
+
+unsigned long GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (m_WindowId == 0 && std::chrono::steady_clock::now() < deadline && !PollExit()) {
+        const std::string ids = RunCommand("xdotool search --onlyvisible --pid " + std::to_string(m_Pid) + " 2>/dev/null");
+        if (!ids.empty()) m_WindowId = std::stoul(ids);
+        else std::this_thread::sleep_for(100ms);
+    }
+    return m_WindowId;
+}
+
+bool GameProcess::PressKey(const std::string& key) {
+    if (WaitForWindow() == 0) return false;
+    int code = -1;
+    // Real key events through XTEST to the focused window: SDL ignores synthetic (sent) events.
+    RunCommand("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; xdotool key " + key, &code);
+    return code == 0;
+}
+
+void GameProcess::Signal(int signal) {
+    if (m_Pid > 0 && !PollExit()) kill(m_Pid, signal);
+}
+
+int GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
+    const auto deadline = std::chrono::steady_clock::now() + timeout;
+    while (!PollExit()) {
+        if (std::chrono::steady_clock::now() >= deadline) return -1;
+        std::this_thread::sleep_for(20ms);
+    }
+    return m_ExitCode;
+}

@@ -1,0 +1,58 @@
+// GameProcess: runs the real Orvane binary as a player would, for end-to-end tests.
+//
+// The game starts in its own working folder (with the repository's data/ linked in), on the
+// current X display with SDL's dummy audio. The test reads its log, drives it with xdotool,
+// looks at its files and screenshots, and ends it with SIGTERM like a desktop session would.
+#pragma once
+
+#include "tests/support/TempDir.h"
+
+#include <chrono>
+#include <map>
+#include <string>
+#include <vector>
+
+class GameProcess {
+public:
+    GameProcess();
+    ~GameProcess();  // kills the game if it still runs
+    GameProcess(const GameProcess&) = delete;
+    GameProcess& operator=(const GameProcess&) = delete;
+
+    // Starts the game with extra arguments and environment variables; false if it cannot start.
+    bool Start(const std::vector<std::string>& args = {}, const std::map<std::string, std::string>& env = {});
+
+    // Waits until the log file holds a line containing text; false on time-out or early exit.
+    bool WaitForLogLine(const std::string& text, std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+    // The game's "crash_log.txt" as it is now.
+    std::string Log() const;
+
+    // Lines of the log with their "[time] [LEVEL] " prefix removed.
+    std::vector<std::string> LogMessages() const;
+
+    // The game's window id on the X display (0 when not found in time).
+    unsigned long WaitForWindow(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+    // Sends a key (an xdotool key name such as "F12") to the game's window.
+    bool PressKey(const std::string& key);
+
+    void Signal(int signal);
+
+    // Waits for the process to end; its exit code, or -1 on time-out or a signal death.
+    int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
+
+    const std::filesystem::path& WorkDir() const { return m_WorkDir.Path(); }
+
+private:
+    TempDir m_WorkDir{"orvane-e2e"};
+    int m_Pid = -1;
+    int m_ExitCode = -1;
+    bool m_Exited = false;
+    unsigned long m_WindowId = 0;
+
+    bool PollExit();
+};
+
+// Runs a command through /bin/sh and returns its standard output; used for xdotool.
+std::string RunCommand(const std::string& command, int* exitCode = nullptr);
