@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/Camera.h"
+#include "app/InputManager.h"
 #include "app/Renderer.h"
 #include "app/Window.h"
 
@@ -39,6 +40,7 @@ private:
     Window m_Window;                 // the SDL window and its OpenGL context; destroyed last
     bool m_ShowGameUi = true;        // the game-mode HUD and windows are drawn while set
     Renderer m_Renderer;             // frame bracket and user-interface context
+    InputManager m_Input;            // key and mouse state of this frame and the last
     Camera m_Camera;                 // the view onto the world
     bool m_Running = false;          // the main loop runs while set
     bool m_GameMode = false;         // set by Run()

@@ -40,8 +40,7 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
                                        "Creating window: 1600x900 \"ZERIVAN Demo\"", "Window created successfully",
                                        "Renderer initialized (OpenGL + Dear ImGui)", "Entering main loop..."});
 
-    ASSERT_TRUE(game.PressKey("F12"));
-    ASSERT_TRUE(game.WaitForLogLine("Screenshot saved: screenshots/screenshot_")) << game.Log();
+    ASSERT_TRUE(game.PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << game.Log();
     std::filesystem::path shot;
     for (const auto& entry : std::filesystem::directory_iterator(game.WorkDir() / "screenshots")) shot = entry.path();
     int w = 0, h = 0, channels = 0;
@@ -74,4 +73,12 @@ TEST(StartupTest, UnusableVideoDriverFailsWithExitCodeOne) {
     ExpectInOrder(messages, {"Failed to initialize SDL3 with audio support: ", "Application initialization failed!",
                              "Shutting down application...", "Application shut down cleanly"});
     EXPECT_EQ(FindMessage(messages, "Entering main loop..."), -1);
+}
+
+TEST(StartupTest, EscapeOnTheFrontEndEndsTheProgram) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitForLogLine("Entering main loop...")) << game.Log();
+    ASSERT_TRUE(game.PressKeyUntilLogLine("Escape", "Application shut down cleanly")) << game.Log();
+    EXPECT_EQ(game.WaitForExit(), 0);
 }
