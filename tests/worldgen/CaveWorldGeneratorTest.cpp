@@ -179,7 +179,7 @@ TEST(CaveWorldGeneratorTest, ConstructorLogsTheOceanBandCount) {
     EXPECT_EQ(log.Count(LogLevel::WARN), 0);
 }
 
-TEST(CaveWorldGeneratorTest, CarveGridStartsEmptyAtFullSize) {
+TEST(CaveWorldGeneratorTest, CarveGridIsAllocatedAtFullSize) {
     const CaveWorldGenerator g(WithSeed(42));
     EXPECT_EQ(g.CarveGridBitCount(), 75038720u);
     EXPECT_EQ(CaveWorldGenerator::kCarveGridBits, 75038720u);
