@@ -3,11 +3,10 @@
 
 #include "app/LogFormat.h"
 #include "app/Logger.h"
-#include "world/JsonNumbers.h"
+#include "world/JsonRead.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <unordered_map>
 #include <vector>
 
@@ -113,17 +112,9 @@ int ReadHexGroup(const std::string& text, std::size_t at, std::uint32_t& value) 
 namespace MaterialDatabase {
 
 bool Load(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        Logger::Log(LogLevel::ERROR, LogFormat("MaterialDatabase: Failed to open file: {}", path));
-        return false;
-    }
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(file);
-    } catch (const nlohmann::json::exception& error) {
-        Logger::Log(LogLevel::ERROR, LogFormat("MaterialDatabase: JSON parse error: {}", error.what()));
-        return false;
+    if (!ReadJsonFile(path, root, "MaterialDatabase: Failed to open file: {}", "MaterialDatabase: JSON parse error: {}")) {
+        return false;  // the table stays as it was
     }
 
     ResetTable();

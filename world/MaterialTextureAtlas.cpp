@@ -4,6 +4,7 @@
 #include "app/GlApi.h"
 #include "app/LogFormat.h"
 #include "app/Logger.h"
+#include "world/JsonRead.h"
 #include "world/MaterialDatabase.h"
 
 #include <nlohmann/json.hpp>
@@ -53,19 +54,12 @@ const MaterialTile* FindTile(int materialId) {
 
 // The manifest as an object, or null when it is missing or broken (every tile then counts as custom).
 nlohmann::json ReadManifest() {
-    std::ifstream file(MaterialTextureAtlas::kManifestPath);
-    if (!file) {
-        Logger::Log(LogLevel::WARN, LogFormat("MaterialTextureAtlas: manifest not found at {}",
-                                              MaterialTextureAtlas::kManifestPath));
+    nlohmann::json manifest;
+    if (!ReadJsonFile(MaterialTextureAtlas::kManifestPath, manifest, "MaterialTextureAtlas: manifest not found at {}",
+                      "MaterialTextureAtlas: manifest parse error: {}", LogLevel::WARN)) {
         return nullptr;
     }
-    try {
-        nlohmann::json manifest = nlohmann::json::parse(file);
-        return manifest.is_object() ? manifest : nlohmann::json(nullptr);
-    } catch (const nlohmann::json::exception& error) {
-        Logger::Log(LogLevel::ERROR, LogFormat("MaterialTextureAtlas: manifest parse error: {}", error.what()));
-        return nullptr;
-    }
+    return manifest.is_object() ? manifest : nlohmann::json(nullptr);
 }
 
 bool ReadFileBytes(const std::string& path, std::vector<std::uint8_t>& bytes) {

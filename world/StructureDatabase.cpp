@@ -3,11 +3,10 @@
 
 #include "app/LogFormat.h"
 #include "app/Logger.h"
-#include "world/JsonNumbers.h"
+#include "world/JsonRead.h"
 
 #include <nlohmann/json.hpp>
 
-#include <fstream>
 #include <stdexcept>
 #include <vector>
 
@@ -55,16 +54,8 @@ StructureDef ReadEntry(const nlohmann::json& entry, std::uint8_t id) {
 namespace StructureDatabase {
 
 bool Load(const std::string& path) {
-    std::ifstream file(path);
-    if (!file) {
-        Logger::Log(LogLevel::ERROR, LogFormat("StructureDatabase: cannot open '{}'", path));
-        return false;
-    }
     nlohmann::json root;
-    try {
-        root = nlohmann::json::parse(file);
-    } catch (const nlohmann::json::exception& error) {
-        Logger::Log(LogLevel::ERROR, LogFormat("StructureDatabase: JSON parse error: {}", error.what()));
+    if (!ReadJsonFile(path, root, "StructureDatabase: cannot open '{}'", "StructureDatabase: JSON parse error: {}")) {
         return false;
     }
     if (!root.is_array() && !root.is_object()) {

@@ -1,16 +1,26 @@
-// JsonNumbers: whole numbers read from the data tables without undefined conversions.
+// JsonRead: the common frame of the data-table loaders — reading a whole JSON file, and whole
+// numbers without undefined conversions.
 //
-// Included only by the table loaders (nlohmann_json is costly to compile). A number given with a
+// Included only by the loaders (nlohmann_json is costly to compile). A number given with a
 // fraction truncates toward zero, as a cast would, but a value beyond the 64-bit range saturates
 // instead of being converted with undefined behaviour; a value that is not a number raises the
 // library's type error, which the loaders report per entry.
 #pragma once
+
+#include "app/Logger.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cmath>
 #include <cstdint>
 #include <limits>
+#include <string>
+
+// Reads and parses the file at path into root. When the file cannot be opened, logs openFailure
+// (a LogFormat pattern given the path) at openLevel; when it does not parse, logs parseFailure
+// (given the parser's message) at ERROR. Either way returns false and leaves root alone.
+bool ReadJsonFile(const std::string& path, nlohmann::json& root, const char* openFailure, const char* parseFailure,
+                  LogLevel openLevel = LogLevel::ERROR);
 
 inline std::int64_t JsonToInteger(const nlohmann::json& value) {
     if (value.is_number_float()) {
