@@ -27,13 +27,13 @@ constexpr int kTileSize = 16;
 
 enum class Pattern { Planks, Rock, Ore, Bricks, Crystal };
 
-struct TileSpec {
+struct TileDesign {
     const char* material;  // name in the material table, and of the file
     Pattern pattern;
 };
 
 // The materials that look built or grained rather than flat; everything else keeps its jittered colour.
-constexpr TileSpec kTiles[] = {
+constexpr TileDesign kTiles[] = {
     {"wood", Pattern::Planks},      {"palm_wood", Pattern::Planks},  {"dead_wood", Pattern::Planks},
     {"stone", Pattern::Rock},       {"hard_stone", Pattern::Rock},   {"basalt", Pattern::Rock},
     {"coal", Pattern::Ore},         {"copper_ore", Pattern::Ore},    {"iron_ore", Pattern::Ore},
@@ -118,13 +118,13 @@ std::uint8_t ToByte(float value) {
 }
 
 // Draws one tile; the salt keeps tiles of the same pattern from looking identical.
-std::vector<std::uint8_t> DrawTile(const TileSpec& spec, const Material& material, int salt) {
+std::vector<std::uint8_t> DrawTile(const TileDesign& design, const Material& material, int salt) {
     const Rgb base{static_cast<float>(material.Red()), static_cast<float>(material.Green()),
                    static_cast<float>(material.Blue())};
     std::vector<std::uint8_t> rgba(static_cast<std::size_t>(kTileSize) * kTileSize * 4);
     for (int y = 0; y < kTileSize; ++y) {
         for (int x = 0; x < kTileSize; ++x) {
-            const Rgb c = DrawTexel(spec.pattern, base, x, y, salt);
+            const Rgb c = DrawTexel(design.pattern, base, x, y, salt);
             std::uint8_t* p = &rgba[(static_cast<std::size_t>(y) * kTileSize + x) * 4];
             p[0] = ToByte(c.r);
             p[1] = ToByte(c.g);
@@ -152,13 +152,13 @@ int main(int argc, char** argv) {
 
     nlohmann::json manifest = nlohmann::json::object();
     int salt = 0;
-    for (const TileSpec& spec : kTiles) {
+    for (const TileDesign& design : kTiles) {
         ++salt;
-        const std::uint8_t id = MaterialDatabase::FindIdByName(spec.material);
+        const std::uint8_t id = MaterialDatabase::FindIdByName(design.material);
         if (id == 0) return 1;  // the table lacks a material the tiles are drawn for
-        const std::string file = std::string(spec.material) + ".png";
+        const std::string file = std::string(design.material) + ".png";
         const std::filesystem::path path = textures / file;
-        const std::vector<std::uint8_t> rgba = DrawTile(spec, MaterialDatabase::Get(id), salt);
+        const std::vector<std::uint8_t> rgba = DrawTile(design, MaterialDatabase::Get(id), salt);
         if (!stbi_write_png(path.string().c_str(), kTileSize, kTileSize, 4, rgba.data(), kTileSize * 4)) {
             std::fprintf(stderr, "cannot write %s\n", path.string().c_str());
             return 1;

@@ -106,6 +106,10 @@ void WorldChunk::SetCellStructure(int lx, int ly, std::uint8_t structure) {
     Cell& cell = CellAt(lx, ly);
     if (cell.material == 0) return;
     cell.structure = structure;
+    if (IsWater(cell.material)) {
+        PaintCell(lx, ly);  // water shows its depth and foam, never a tint
+        return;
+    }
 
     // The tint goes on whatever the cell's health, darkened by it, so a mark stamped onto a worn
     // cell still shows.

@@ -325,6 +325,8 @@ TEST_F(WorldChunkTest, NoWriteLeavesATexelThatARebakeWouldChange) {
          {{Step::Material, kWater}, {Step::Shade, 0x80 | 40}, {Step::Material, kWater}}},
         {"a damaged cell rewritten",
          {{Step::Material, kPlain}, {Step::Health, 5}, {Step::Material, kPlain}}},
+        {"a structure stamped onto sea water",
+         {{Step::Material, kWater}, {Step::Shade, 0x80 | 40}, {Step::Structure, kGreenTint}}},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.what);
