@@ -6,6 +6,9 @@
 #include "app/Logger.h"
 #include "app/Screenshot.h"
 #include "render/HealthBars.h"
+#include "world/MaterialDatabase.h"
+#include "world/MaterialTextureAtlas.h"
+#include "world/StructureDatabase.h"
 
 #include <SDL3/SDL.h>
 #include <imgui.h>
@@ -66,6 +69,17 @@ bool Application::Initialize() {
     // Keys drive the game, never the user interface's focus.
     if (m_GameMode) ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
     m_Input.Initialize();
+
+    // The tables every world system reads; tiles are named after materials, so they come second.
+    if (!MaterialDatabase::Load("data/materials.json")) {
+        Logger::Log(LogLevel::ERROR, "Failed to load materials");
+        return false;
+    }
+    MaterialTextureAtlas::Load();
+    if (!StructureDatabase::Load("data/structures.json")) {
+        Logger::Log(LogLevel::ERROR, "Failed to load structures");
+        return false;
+    }
 
     m_Running = true;
     m_SceneState = SceneState::Splash;

@@ -1,46 +1,35 @@
-// LogCapture: the log lines written while it lives, for tests that check what was reported.
+// LogCapture: records every log line logged while it lives, for tests that check what was reported.
 #pragma once
 
 #include "app/Logger.h"
 
-#include <algorithm>
 #include <mutex>
 #include <string>
-#include <string_view>
 #include <vector>
+
+struct LoggedLine {
+    LogLevel level;
+    std::string message;
+};
 
 class LogCapture {
 public:
-    struct Line {
-        LogLevel level;
-        std::string message;
-    };
+    using Line = LoggedLine;
 
-    LogCapture() {
-        m_SinkId = Logger::AddSink([this](LogLevel level, const std::string&, const std::string& message) {
-            std::lock_guard<std::mutex> lock(m_Mutex);
-            m_Lines.push_back({level, message});
-        });
-    }
-    ~LogCapture() { Logger::RemoveSink(m_SinkId); }
+    LogCapture();
+    ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    // Lines of this level whose message contains `text`.
-    int Count(LogLevel level, std::string_view text = {}) const {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return static_cast<int>(std::count_if(m_Lines.begin(), m_Lines.end(), [&](const Line& line) {
-            return line.level == level && line.message.find(text) != std::string::npos;
-        }));
-    }
-
-    std::vector<Line> Lines() const {
-        std::lock_guard<std::mutex> lock(m_Mutex);
-        return m_Lines;
-    }
+    std::vector<LoggedLine> Lines() const;
+    // Lines whose message contains text (at any level).
+    int Count(const std::string& text) const;
+    // Lines at this level whose message contains text.
+    int Count(LogLevel level, const std::string& text = "") const;
+    void Clear();
 
 private:
-    int m_SinkId = -1;           // id of the sink registered with the logger
-    mutable std::mutex m_Mutex;  // lines may arrive from any thread
-    std::vector<Line> m_Lines;   // every line since construction, in order
+    mutable std::mutex m_Mutex;     // lines may come from any thread
+    std::vector<LoggedLine> m_Lines;
+    int m_Sink = -1;
 };
