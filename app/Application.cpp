@@ -6,6 +6,8 @@
 #include "app/Logger.h"
 #include "app/Screenshot.h"
 #include "render/HealthBars.h"
+#include "worldgen/BasicWorldGenerator.h"
+#include "worldgen/CaveWorldGenerator.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
@@ -17,6 +19,10 @@
 #include <cstring>
 
 namespace {
+
+// The generator named by the scene's generator setting: "basic" for the flat test world, anything else
+// for a real world.
+constexpr const char* kSceneGenerator = "cave";
 
 // The store integration is not part of this build; its calls do nothing.
 bool InitStoreIntegration() {
@@ -79,6 +85,15 @@ bool Application::Initialize() {
     if (!StructureDatabase::Load("data/structures.json")) {
         Logger::Log(LogLevel::ERROR, "Failed to load structures");
         return false;
+    }
+
+    // The world generator named by the scene.
+    if (std::strcmp(kSceneGenerator, "basic") == 0) {
+        m_World.SetGenerator(std::make_unique<BasicWorldGenerator>());
+        Logger::Log(LogLevel::INFO, LogFormat("Using BasicWorldGenerator (seed {})", m_WorldGenSettings.seed));
+    } else {
+        m_World.SetGenerator(MakeCaveWorldGenerator(m_WorldGenSettings));
+        Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", m_WorldGenSettings.seed));
     }
 
     m_Running = true;

@@ -80,6 +80,10 @@ CaveWorldGenerator::CaveWorldGenerator(const WorldGenSettings& settings) : m_Set
     // The Sand Leviathan has no placement rule: its lair stays none.
 }
 
+std::unique_ptr<CaveWorldGenerator> MakeCaveWorldGenerator(const WorldGenSettings& settings) {
+    return std::make_unique<CaveWorldGenerator>(settings);
+}
+
 void CaveWorldGenerator::AllocateCarveGrid() {
     // calloc hands out pages the system has already zeroed: building a generator does not touch
     // its 9 MB, and chunks read untouched parts of the grid without faulting them in.

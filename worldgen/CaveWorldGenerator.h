@@ -12,6 +12,7 @@
 #pragma once
 
 #include "worldgen/BiomeMap.h"
+#include "worldgen/WorldGenerator.h"
 #include "worldgen/WorldGenSettings.h"
 
 #include <atomic>
@@ -36,7 +37,7 @@ struct MagmaPool {
     int x0, y0, x1, y1;
 };
 
-class CaveWorldGenerator {
+class CaveWorldGenerator final : public WorldGenerator {
 public:
     // The carve grid covers every generated column and row: x -16384 .. 16383, y -850 .. 1439.
     static constexpr int GRID_W = 32768;
@@ -51,6 +52,9 @@ public:
     explicit CaveWorldGenerator(const WorldGenSettings& settings);
     CaveWorldGenerator(const CaveWorldGenerator&) = delete;
     CaveWorldGenerator& operator=(const CaveWorldGenerator&) = delete;
+
+    // Fills a chunk of this world (CaveWorldGeneratorChunk.cpp).
+    void GenerateChunk(WorldChunk& chunk) override;
 
     // The column a new world prefers to spawn at (-6000 .. 6000); the lairs are placed around it.
     static int PreferredSpawnX(std::uint64_t seed);
@@ -156,3 +160,6 @@ private:
     std::atomic<bool> m_CavesCarved{false};  // set (release) once the carve grid is complete
     std::mutex m_CarveMutex;                 // held while the grid is carved, once
 };
+
+// A new generator for a world with these settings (copied).
+std::unique_ptr<CaveWorldGenerator> MakeCaveWorldGenerator(const WorldGenSettings& settings);
