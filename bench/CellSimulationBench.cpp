@@ -1,0 +1,169 @@
+// The cell simulation with the shipped tables: one step over a window full of falling sand and
+// flowing water, over a settled window (a sand heap and a lake at rest), over an awake window of
+// bare stone and air, and the soil pass that runs every 30th step. Figures: time per step and cell visits per second (the
+// 193 x 193 cells of the window, every step).
+#include "world/CellSimulation.h"
+#include "world/MaterialDatabase.h"
+#include "world/MaterialTextureAtlas.h"
+#include "world/StructureDatabase.h"
+#include "world/World.h"
+
+#include <benchmark/benchmark.h>
+
+#include <filesystem>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+constexpr int kCentre = 256;  // a chunk corner: the window spans four chunks
+constexpr int kHalf = CellSimulation::kHalfWindow;
+constexpr int kWindowCells = (2 * kHalf + 1) * (2 * kHalf + 1);
+constexpr float kOneStep = 0.05f;  // more than 1/30 s: every call takes exactly one step
+
+struct Ids {
+    std::uint8_t sand, water, stone;
+};
+
+const Ids& Prepare() {
+    static const Ids ids = [] {
+        const fs::path dir = fs::temp_directory_path() / "orvane-sim-bench";
+        fs::create_directories(dir);
+        std::error_code ignored;
+        fs::remove(dir / "data", ignored);
+        fs::create_directory_symlink(fs::path(ORVANE_SOURCE_DIR) / "data", dir / "data");
+        fs::current_path(dir);
+        MaterialDatabase::Load("data/materials.json");
+        MaterialTextureAtlas::Load();
+        StructureDatabase::Load("data/structures.json");
+        return Ids{MaterialDatabase::FindIdByName("sand"), MaterialDatabase::FindIdByName("water"),
+                   MaterialDatabase::FindIdByName("stone")};
+    }();
+    return ids;
+}
+
+// Four chunks around the centre, all air.
+void LoadChunks(World& world) {
+    for (int cy = 0; cy <= 1; ++cy) {
+        for (int cx = 0; cx <= 1; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
+    }
+}
+
+// A pseudo-random value 0 .. 99 per cell, so the fill has no pattern the rules could favour.
+int Roll(int x, int y) {
+    std::uint32_t h = static_cast<std::uint32_t>(x) * 73856093u ^ static_cast<std::uint32_t>(y) * 19349663u;
+    h ^= h >> 13;
+    h *= 0x5bd1e995u;
+    h ^= h >> 15;
+    return static_cast<int>(h % 100u);
+}
+
+// A stone floor and walls around the window, and inside them sand and water scattered with air
+// between, so that nearly everything falls, slides or flows.
+void FillActive(World& world, const Ids& ids) {
+    for (int y = kCentre - kHalf; y <= kCentre + kHalf; ++y) {
+        for (int x = kCentre - kHalf; x <= kCentre + kHalf; ++x) {
+            const bool wall = y == kCentre + kHalf || x == kCentre - kHalf || x == kCentre + kHalf;
+            const int roll = Roll(x, y);
+            std::uint8_t material = 0;
+            if (wall) {
+                material = ids.stone;
+            } else if (roll < 30) {
+                material = ids.sand;
+            } else if (roll < 60) {
+                material = ids.water;
+            }
+            world.SetCell(x, y, material);
+        }
+    }
+}
+
+// The same box split by a stone wall: a sand heap on the left, a lake on the right, both run
+// until they no longer change (sand resting under water would keep sliding into it forever).
+void FillSettled(World& world, CellSimulation& sim, const Ids& ids) {
+    for (int y = kCentre - kHalf; y <= kCentre + kHalf; ++y) {
+        for (int x = kCentre - kHalf; x <= kCentre + kHalf; ++x) {
+            const bool wall = y == kCentre + kHalf || x == kCentre - kHalf || x == kCentre + kHalf || x == kCentre;
+            std::uint8_t material = 0;
+            if (wall) {
+                material = ids.stone;
+            } else if (x > kCentre && y > kCentre) {
+                material = ids.water;
+            } else if (x < kCentre && x > kCentre - kHalf / 2 && y > kCentre - kHalf / 3) {
+                material = ids.sand;
+            }
+            world.SetCell(x, y, material);
+        }
+    }
+    for (int i = 0; i < 600; ++i) sim.Step(world, kCentre, kCentre, kOneStep);
+}
+
+// One iteration is one step: the time column is the time per step, items/s the cell visits.
+void ReportVisits(benchmark::State& state) {
+    state.SetItemsProcessed(state.iterations() * kWindowCells);
+}
+
+void BM_StepFallingSandAndWater(benchmark::State& state) {
+    const Ids& ids = Prepare();
+    World world;
+    LoadChunks(world);
+    CellSimulation sim;
+    const int stepsPerFill = static_cast<int>(state.range(0));
+    int step = stepsPerFill;
+    for (auto _ : state) {
+        if (step == stepsPerFill) {
+            state.PauseTiming();
+            FillActive(world, ids);
+            step = 0;
+            state.ResumeTiming();
+        }
+        sim.Step(world, kCentre, kCentre, kOneStep);
+        ++step;
+    }
+    ReportVisits(state);
+}
+BENCHMARK(BM_StepFallingSandAndWater)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+void BM_StepSettledWindow(benchmark::State& state) {
+    const Ids& ids = Prepare();
+    World world;
+    LoadChunks(world);
+    CellSimulation sim;
+    FillSettled(world, sim, ids);
+    for (auto _ : state) sim.Step(world, kCentre, kCentre, kOneStep);
+    ReportVisits(state);
+}
+BENCHMARK(BM_StepSettledWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_StepStillWindow(benchmark::State& state) {
+    const Ids& ids = Prepare();
+    World world;
+    LoadChunks(world);
+    for (int y = kCentre; y <= kCentre + kHalf; ++y) {
+        for (int x = kCentre - kHalf; x <= kCentre + kHalf; ++x) world.SetCell(x, y, ids.stone);
+    }
+    for (int cy = 0; cy <= 1; ++cy) {
+        for (int cx = 0; cx <= 1; ++cx) world.Chunks().FindChunk(cx, cy)->SetActive(true);
+    }
+    CellSimulation sim;
+    for (auto _ : state) sim.Step(world, kCentre, kCentre, kOneStep);
+    ReportVisits(state);
+}
+BENCHMARK(BM_StepStillWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_GrowSoil(benchmark::State& state) {
+    const Ids& ids = Prepare();
+    World world;
+    for (int cy = -1; cy <= 2; ++cy) {
+        for (int cx = -1; cx <= 2; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
+    }
+    FillActive(world, ids);
+    CellSimulation sim;
+    for (auto _ : state) {
+        sim.GrowSoil(world, kCentre - kHalf, kCentre + kHalf, kCentre - kHalf, kCentre + kHalf);
+    }
+    state.SetItemsProcessed(state.iterations() * 16 * 65536);
+}
+BENCHMARK(BM_GrowSoil)->Unit(benchmark::kMicrosecond);
+
+} // namespace
