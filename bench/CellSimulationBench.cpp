@@ -1,20 +1,15 @@
 // The cell simulation with the shipped tables: one step over a window full of falling sand and
-// flowing water, over a settled window (a sand heap and a lake at rest), over an awake window of
-// bare stone and air, and the soil pass that runs every 30th step. Figures: time per step and cell visits per second (the
-// 193 x 193 cells of the window, every step).
+// flowing water (scattered cells, or packed blocks), over a settled window (a sand heap and a lake at rest), over an awake window of
+// bare stone and air, and the soil pass that runs every 30th step. Figures: time per step, and
+// cell visits per second (the 193 x 193 cells of the window, every step).
+#include "bench/BenchWorld.h"
 #include "world/CellSimulation.h"
 #include "world/MaterialDatabase.h"
-#include "world/MaterialTextureAtlas.h"
-#include "world/StructureDatabase.h"
 #include "world/World.h"
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
-
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kCentre = 256;  // a chunk corner: the window spans four chunks
 constexpr int kHalf = CellSimulation::kHalfWindow;
@@ -26,27 +21,10 @@ struct Ids {
 };
 
 const Ids& Prepare() {
-    static const Ids ids = [] {
-        const fs::path dir = fs::temp_directory_path() / "orvane-sim-bench";
-        fs::create_directories(dir);
-        std::error_code ignored;
-        fs::remove(dir / "data", ignored);
-        fs::create_directory_symlink(fs::path(ORVANE_SOURCE_DIR) / "data", dir / "data");
-        fs::current_path(dir);
-        MaterialDatabase::Load("data/materials.json");
-        MaterialTextureAtlas::Load();
-        StructureDatabase::Load("data/structures.json");
-        return Ids{MaterialDatabase::FindIdByName("sand"), MaterialDatabase::FindIdByName("water"),
-                   MaterialDatabase::FindIdByName("stone")};
-    }();
+    BenchWorld::LoadShippedTables();
+    static const Ids ids{MaterialDatabase::FindIdByName("sand"), MaterialDatabase::FindIdByName("water"),
+                         MaterialDatabase::FindIdByName("stone")};
     return ids;
-}
-
-// Four chunks around the centre, all air.
-void LoadChunks(World& world) {
-    for (int cy = 0; cy <= 1; ++cy) {
-        for (int cx = 0; cx <= 1; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
-    }
 }
 
 // A pseudo-random value 0 .. 99 per cell, so the fill has no pattern the rules could favour.
@@ -78,6 +56,23 @@ void FillActive(World& world, const Ids& ids) {
     }
 }
 
+// The same box with its upper third packed: sand on the left, water on the right, air below, so
+// that whole blocks fall and spread.
+void FillBlocks(World& world, const Ids& ids) {
+    for (int y = kCentre - kHalf; y <= kCentre + kHalf; ++y) {
+        for (int x = kCentre - kHalf; x <= kCentre + kHalf; ++x) {
+            const bool wall = y == kCentre + kHalf || x == kCentre - kHalf || x == kCentre + kHalf;
+            std::uint8_t material = 0;
+            if (wall) {
+                material = ids.stone;
+            } else if (y < kCentre - kHalf / 3) {
+                material = x < kCentre ? ids.sand : ids.water;
+            }
+            world.SetCell(x, y, material);
+        }
+    }
+}
+
 // The same box split by a stone wall: a sand heap on the left, a lake on the right, both run
 // until they no longer change (sand resting under water would keep sliding into it forever).
 void FillSettled(World& world, CellSimulation& sim, const Ids& ids) {
@@ -103,17 +98,19 @@ void ReportVisits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWindowCells);
 }
 
-void BM_StepFallingSandAndWater(benchmark::State& state) {
+// Steps the window from a fresh fill every `stepsPerFill` steps (the refill is not timed).
+template <void (*Fill)(World&, const Ids&)>
+void StepFromFill(benchmark::State& state) {
     const Ids& ids = Prepare();
     World world;
-    LoadChunks(world);
+    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
     CellSimulation sim;
     const int stepsPerFill = static_cast<int>(state.range(0));
     int step = stepsPerFill;
     for (auto _ : state) {
         if (step == stepsPerFill) {
             state.PauseTiming();
-            FillActive(world, ids);
+            Fill(world, ids);
             step = 0;
             state.ResumeTiming();
         }
@@ -122,12 +119,17 @@ void BM_StepFallingSandAndWater(benchmark::State& state) {
     }
     ReportVisits(state);
 }
+
+void BM_StepFallingSandAndWater(benchmark::State& state) { StepFromFill<FillActive>(state); }
 BENCHMARK(BM_StepFallingSandAndWater)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+
+void BM_StepFallingBlocks(benchmark::State& state) { StepFromFill<FillBlocks>(state); }
+BENCHMARK(BM_StepFallingBlocks)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 void BM_StepSettledWindow(benchmark::State& state) {
     const Ids& ids = Prepare();
     World world;
-    LoadChunks(world);
+    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
     CellSimulation sim;
     FillSettled(world, sim, ids);
     for (auto _ : state) sim.Step(world, kCentre, kCentre, kOneStep);
@@ -138,7 +140,7 @@ BENCHMARK(BM_StepSettledWindow)->Unit(benchmark::kMicrosecond);
 void BM_StepStillWindow(benchmark::State& state) {
     const Ids& ids = Prepare();
     World world;
-    LoadChunks(world);
+    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
     for (int y = kCentre; y <= kCentre + kHalf; ++y) {
         for (int x = kCentre - kHalf; x <= kCentre + kHalf; ++x) world.SetCell(x, y, ids.stone);
     }
@@ -154,9 +156,7 @@ BENCHMARK(BM_StepStillWindow)->Unit(benchmark::kMicrosecond);
 void BM_GrowSoil(benchmark::State& state) {
     const Ids& ids = Prepare();
     World world;
-    for (int cy = -1; cy <= 2; ++cy) {
-        for (int cx = -1; cx <= 2; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
-    }
+    BenchWorld::LoadAirChunks(world, -1, 2, -1, 2);
     FillActive(world, ids);
     CellSimulation sim;
     for (auto _ : state) {
