@@ -19,10 +19,6 @@ constexpr std::size_t kVisitedRoom = 512;
 
 bool IsConduit(std::uint8_t material) { return material == kEmptyConduit || material == kFullConduit; }
 
-std::uint64_t CellKey(int x, int y) {
-    return (static_cast<std::uint64_t>(static_cast<std::uint32_t>(x)) << 32) | static_cast<std::uint32_t>(y);
-}
-
 // Reads materials the way World::GetCell does (a chunk that is not loaded reads as air), keeping
 // the chunk of the last read: a conduit runs through one chunk for long stretches.
 class MaterialReader {
@@ -65,8 +61,7 @@ void CellNetworkSystem::Update(World& world, float x, float y, float dt) {
     const int cx0 = FloorToInt((x - kReach) / kChunk), cx1 = FloorToInt((x + kReach) / kChunk);
     const int cy0 = FloorToInt((y - kReach) / kChunk), cy1 = FloorToInt((y + kReach) / kChunk);
 
-    VisitedSet visited;
-    visited.reserve(kVisitedRoom);
+    VisitedSet visited(kVisitedRoom);
     std::vector<ConduitCell> cells;
     std::vector<ConduitCell> ends;
     const ChunkStore& store = world.Chunks();
@@ -79,7 +74,7 @@ void CellNetworkSystem::Update(World& world, float x, float y, float dt) {
                 if (!IsConduit(chunkCells[i].material)) continue;
                 const int cellX = cx * WorldChunk::kSize + (i & (WorldChunk::kSize - 1));
                 const int cellY = cy * WorldChunk::kSize + (i >> 8);
-                if (visited.count(CellKey(cellX, cellY)) != 0) continue;
+                if (visited.Contains(CellKeySet::Key(cellX, cellY))) continue;
                 const bool fed = FloodRegion(world, visited, cellX, cellY, cells, ends);
                 SwitchRegion(world, fed, cells, ends);
             }
@@ -95,7 +90,7 @@ bool CellNetworkSystem::FloodRegion(World& world, VisitedSet& visited, int x, in
     MaterialReader material(world);
     // First in, first out: the cells list is the queue itself, since every queued cell is taken
     // in the order it was queued; `next` is the front.
-    visited.insert(CellKey(x, y));
+    visited.Insert(CellKeySet::Key(x, y));
     cells.push_back({x, y});
     for (std::size_t next = 0; next < cells.size(); ++next) {
         const ConduitCell c = cells[next];
@@ -111,7 +106,7 @@ bool CellNetworkSystem::FloodRegion(World& world, VisitedSet& visited, int x, in
                 touches = true;
             } else if (IsConduit(m)) {
                 ++conduits;
-                if (visited.insert(CellKey(nx, ny)).second) cells.push_back({nx, ny});
+                if (visited.Insert(CellKeySet::Key(nx, ny))) cells.push_back({nx, ny});
             }
         }
         // An open end: the tip of a run (one conduit neighbour at most) with room beside it.

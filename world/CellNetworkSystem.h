@@ -9,8 +9,9 @@
 // with its chunk; cells that already have the right material are left alone. Main thread only.
 #pragma once
 
+#include "world/CellKeySet.h"
+
 #include <cstdint>
-#include <unordered_set>
 #include <vector>
 
 class World;
@@ -25,8 +26,8 @@ public:
     static constexpr float kPassSeconds = 0.25f;  // time between region passes
     static constexpr int kReach = 128;            // cells from the centre whose chunks are scanned
 
-    // Cells already reached in this pass, keyed by (x << 32) | (uint32) y.
-    using VisitedSet = std::unordered_set<std::uint64_t>;
+    // Cells already reached in this pass.
+    using VisitedSet = CellKeySet;
 
     // Adds dt and, once 0.25 s has gathered, runs one region pass around (x, y).
     void Update(World& world, float x, float y, float dt);

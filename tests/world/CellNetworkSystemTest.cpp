@@ -95,10 +95,10 @@ TEST_F(CellNetworkSystemTest, FloodFillsBreadthFirstAndListsTheOpenEnds) {
     EXPECT_EQ(ends[1].y, 102);
     EXPECT_EQ(ends[2].x, 98);
     EXPECT_EQ(ends[3].x, 102);
-    EXPECT_EQ(visited.size(), 9u);
+    EXPECT_EQ(visited.Size(), 9u);
 
     m_World.Put(100, 103, kStone);
-    visited.clear();
+    visited.Clear();
     EXPECT_FALSE(CellNetworkSystem::FloodRegion(m_World.Get(), visited, 98, 100, cells, ends));
     EXPECT_EQ(cells.size(), 9u);
 }
