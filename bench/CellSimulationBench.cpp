@@ -126,31 +126,30 @@ BENCHMARK(BM_StepFallingSandAndWater)->Arg(8)->Arg(32)->Unit(benchmark::kMicrose
 void BM_StepFallingBlocks(benchmark::State& state) { StepFromFill<FillBlocks>(state); }
 BENCHMARK(BM_StepFallingBlocks)->Arg(32)->Unit(benchmark::kMicrosecond);
 
-void BM_StepSettledWindow(benchmark::State& state) {
-    const Ids& ids = Prepare();
-    World world;
-    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
-    CellSimulation sim;
-    FillSettled(world, sim, ids);
-    for (auto _ : state) sim.Step(world, kCentre, kCentre, kOneStep);
-    ReportVisits(state);
-}
-BENCHMARK(BM_StepSettledWindow)->Unit(benchmark::kMicrosecond);
-
-void BM_StepStillWindow(benchmark::State& state) {
-    const Ids& ids = Prepare();
-    World world;
-    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
+// Stone in the lower half of the window and air above, in awake chunks: nothing to move.
+void FillStill(World& world, CellSimulation& /*sim*/, const Ids& ids) {
     for (int y = kCentre; y <= kCentre + kHalf; ++y) {
         for (int x = kCentre - kHalf; x <= kCentre + kHalf; ++x) world.SetCell(x, y, ids.stone);
     }
-    for (int cy = 0; cy <= 1; ++cy) {
-        for (int cx = 0; cx <= 1; ++cx) world.Chunks().FindChunk(cx, cy)->SetActive(true);
-    }
+    for (const auto& [key, chunk] : world.Chunks().LoadedChunks()) chunk->SetActive(true);
+}
+
+// Steps a window that the fill has brought to rest.
+template <void (*Fill)(World&, CellSimulation&, const Ids&)>
+void StepAtRest(benchmark::State& state) {
+    const Ids& ids = Prepare();
+    World world;
+    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
     CellSimulation sim;
+    Fill(world, sim, ids);
     for (auto _ : state) sim.Step(world, kCentre, kCentre, kOneStep);
     ReportVisits(state);
 }
+
+void BM_StepSettledWindow(benchmark::State& state) { StepAtRest<FillSettled>(state); }
+BENCHMARK(BM_StepSettledWindow)->Unit(benchmark::kMicrosecond);
+
+void BM_StepStillWindow(benchmark::State& state) { StepAtRest<FillStill>(state); }
 BENCHMARK(BM_StepStillWindow)->Unit(benchmark::kMicrosecond);
 
 void BM_GrowSoil(benchmark::State& state) {

@@ -167,28 +167,9 @@ bool ParticleSystem::Initialize() {
 
 bool ParticleSystem::BuildProgram() {
     if (!ProgramEntryPointsLoaded() || !BufferEntryPointsLoaded()) return false;
-    const GLuint vertex = ShaderProgram::CompileShader(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = ShaderProgram::CompileShader(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (vertex == 0 || fragment == 0) {
-        if (vertex != 0) glDeleteShader(vertex);
-        if (fragment != 0) glDeleteShader(fragment);
-        return false;
-    }
-    m_Program = glCreateProgram();
-    glAttachShader(m_Program, vertex);
-    glAttachShader(m_Program, fragment);
-    glLinkProgram(m_Program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint linked = GL_FALSE;
-    glGetProgramiv(m_Program, GL_LINK_STATUS, &linked);
-    if (linked != GL_TRUE) {
-        glDeleteProgram(m_Program);
-        m_Program = 0;
-        return false;
-    }
-    m_ViewProjLocation = glGetUniformLocation(m_Program, "u_VP");
-    m_PointSizeLocation = glGetUniformLocation(m_Program, "u_PointSize");
+    if (!m_Program.Create(kVertexShader, kFragmentShader)) return false;
+    m_ViewProjLocation = glGetUniformLocation(m_Program.GetId(), "u_VP");
+    m_PointSizeLocation = glGetUniformLocation(m_Program.GetId(), "u_PointSize");
     return true;
 }
 
@@ -211,10 +192,9 @@ void ParticleSystem::BuildBuffers() {
 void ParticleSystem::Shutdown() {
     if (m_VertexArray != 0 && glDeleteVertexArrays) glDeleteVertexArrays(1, &m_VertexArray);
     if (m_VertexBuffer != 0 && glDeleteBuffers) glDeleteBuffers(1, &m_VertexBuffer);
-    if (m_Program != 0 && glDeleteProgram) glDeleteProgram(m_Program);
+    m_Program.Destroy();
     m_VertexArray = 0;
     m_VertexBuffer = 0;
-    m_Program = 0;
 }
 
 Particle& ParticleSystem::TakeSlot() {
@@ -318,7 +298,7 @@ int ParticleSystem::FillVertices(ParticleVertex* out) const {
 }
 
 void ParticleSystem::Render(const Camera& camera, const Window& window) {
-    if (m_Program == 0) return;
+    if (m_Program.GetId() == 0) return;
     ORVANE_GL_PROC(PfnGlPointSize, glPointSize);
     ORVANE_GL_PROC(PfnGlBlendFunc, glBlendFunc);
     ORVANE_GL_PROC(PfnGlDrawArrays, glDrawArrays);
@@ -337,7 +317,7 @@ void ParticleSystem::Render(const Camera& camera, const Window& window) {
     glEnable(GL_BLEND);
     if (glBlendFunc) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
     if (glPointSize) glPointSize(pointSize);
-    glUseProgram(m_Program);
+    glUseProgram(m_Program.GetId());
     glUniformMatrix4fv(m_ViewProjLocation, 1, GL_FALSE, viewProjection);
     if (glUniform1f) glUniform1f(m_PointSizeLocation, pointSize);
     glBindVertexArray(m_VertexArray);

@@ -7,6 +7,7 @@
 // The pool works without OpenGL; only Initialize, Render and Shutdown touch it (main thread).
 #pragma once
 
+#include "app/ShaderProgram.h"
 #include "world/ParticleEmitter.h"
 
 #include <array>
@@ -80,7 +81,7 @@ public:
     const Particle& GetParticle(int slot) const { return m_Pool[static_cast<std::size_t>(slot)]; }
     int GetNext() const { return m_Next; }
     int CountAlive() const;
-    bool IsDrawable() const { return m_Program != 0; }
+    bool IsDrawable() const { return m_Program.GetId() != 0; }
 
     // The generator that every emitter of every pool draws from; the game never reseeds it.
     static std::uint32_t GetRandomState();
@@ -93,9 +94,9 @@ private:
 
     std::array<Particle, kPoolSize> m_Pool{};  // the ring; slots never move
     int m_Next = 0;                            // the slot the next emission writes
+    ShaderProgram m_Program;                   // the round-point program
     unsigned m_VertexArray = 0;                // GL names, 0 when none
     unsigned m_VertexBuffer = 0;
-    unsigned m_Program = 0;
     int m_ViewProjLocation = -1;               // u_VP
     int m_PointSizeLocation = -1;              // u_PointSize
 };

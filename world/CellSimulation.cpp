@@ -440,12 +440,13 @@ struct SoilTable {
 const SoilTable& Soil() {
     static const SoilTable table = [] {
         SoilTable t;
+        t.roles[kWetSoil] = SoilRole::WetSoil;
+        for (const std::uint8_t crop : {kSeedling, kYoungCrop, kGrowingCrop}) t.roles[crop] = SoilRole::Crop;
+        // Sources last: a material that is both a source and a growth stage acts as a source.
         const std::uint8_t fertileAsh = MaterialDatabase::FindIdByName("fertile_ash");
         t.roles[kSourceLow] = SoilRole::Source;
         t.roles[kSourceHigh] = SoilRole::Source;
         if (fertileAsh != kAir) t.roles[fertileAsh] = SoilRole::Source;
-        t.roles[kWetSoil] = SoilRole::WetSoil;
-        for (const std::uint8_t crop : {kSeedling, kYoungCrop, kGrowingCrop}) t.roles[crop] = SoilRole::Crop;
         return t;
     }();
     return table;

@@ -400,33 +400,37 @@ TEST_F(CellSimulationTest, NothingMovesIntoAChunkThatIsNotLoaded) {
 }
 
 TEST_F(CellSimulationTest, CellsLeavingAKeptChunkKeepTheChunkTheyEnter) {
-    // Sand placed by the player (a kept chunk) falls into a generated chunk below.
-    TestWorld world(0, 0, 0, 1);
-    world.Put(100, 254, kSand);
-    world.Fill(90, 110, 280, 280, kStone);
-    world.ClearModified();
-    world.Get().Chunks().FindChunk(0, 0)->SetModified(true);
-    CellSimulation sim;
-    sim.Step(world.Get(), 100.0f, 256.0f, kOneStep);
-    ASSERT_EQ(world.Material(100, 259), kSand);
-    EXPECT_TRUE(world.Get().Chunks().FindChunk(0, 1)->IsModified());
-    world.Get().Chunks().UnloadChunksOutside(100, 100, 1);  // both chunks are far away now
-    ASSERT_NE(world.Get().Chunks().FindChunk(0, 1), nullptr);
-    EXPECT_EQ(world.Material(100, 259), kSand);
-
-    // Water from a generated chunk falling into a kept one keeps its old chunk too: otherwise the
-    // old chunk would come back with the water still in it.
-    TestWorld other(0, 0, 0, 1);
-    other.Put(100, 254, kWater);
-    other.Fill(90, 110, 280, 280, kStone);
-    other.ClearModified();
-    other.Get().Chunks().FindChunk(0, 1)->SetModified(true);
-    CellSimulation sim2;
-    sim2.Step(other.Get(), 100.0f, 256.0f, kOneStep);
-    ASSERT_EQ(other.Material(100, 255), kWater);
-    sim2.Step(other.Get(), 100.0f, 256.0f, kOneStep);
-    ASSERT_EQ(other.Material(100, 256), kWater);
-    EXPECT_TRUE(other.Get().Chunks().FindChunk(0, 0)->IsModified());
+    // A cell crosses from chunk (0, 0) into (0, 1) below, one of them kept (modified). Both must
+    // be kept afterwards: the unkept one would otherwise be dropped when far away, losing the cell
+    // (or, regenerated, bring back the one that left it).
+    struct Case {
+        const char* what;
+        std::uint8_t material;
+        int keptChunkY;
+        int steps;
+        int landedY;
+    };
+    const Case cases[] = {
+        {"sand placed by the player falls into a generated chunk", kSand, 0, 1, 259},
+        {"water falls from a generated chunk into a kept one", kWater, 1, 2, 256},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        TestWorld world(0, 0, 0, 1);
+        world.Put(100, 254, c.material);
+        world.Fill(90, 110, 280, 280, kStone);
+        world.ClearModified();
+        ChunkStore& chunks = world.Get().Chunks();
+        chunks.FindChunk(0, c.keptChunkY)->SetModified(true);
+        CellSimulation sim;
+        for (int i = 0; i < c.steps; ++i) sim.Step(world.Get(), 100.0f, 256.0f, kOneStep);
+        ASSERT_EQ(world.Material(100, c.landedY), c.material);
+        EXPECT_TRUE(chunks.FindChunk(0, 0)->IsModified());
+        EXPECT_TRUE(chunks.FindChunk(0, 1)->IsModified());
+        chunks.UnloadChunksOutside(100, 100, 1);  // both chunks are far away now
+        ASSERT_EQ(chunks.LoadedCount(), 2u);
+        EXPECT_EQ(world.Material(100, c.landedY), c.material);
+    }
 }
 
 TEST_F(CellSimulationTest, MovesWithinUnkeptChunksKeepNothing) {

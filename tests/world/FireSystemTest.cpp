@@ -24,6 +24,17 @@ public:
     std::vector<Burst> bursts;
 };
 
+// Calls fn(x, y) for a grid of separate set-ups, 4 cells apart, across the fire's window around
+// (0, 0); returns how many.
+template <typename Fn>
+int ForEachSetUp(Fn fn) {
+    int count = 0;
+    for (int y = -150; y <= 150; y += 4) {
+        for (int x = -150; x <= 150; x += 4, ++count) fn(x, y);
+    }
+    return count;
+}
+
 class FireSystemTest : public ::testing::Test {
 protected:
     void SetUp() override { RuleTables::Load(); }
@@ -126,19 +137,13 @@ TEST_F(FireSystemTest, FlamesCatchSidesAtAThirdAndDiagonalsAtATenth) {
         TestWorld world(-1, 0, -1, 0);
         FireSystem fire;
         RecordingEmitter particles;
-        int trials = 0;
-        for (int y = -150; y <= 150; y += 4) {
-            for (int x = -150; x <= 150; x += 4) {
-                world.PutRaw(x, y, {kFire, 50, 0, 0});
-                world.Put(x + c.dx, y + c.dy, kTinder);
-                ++trials;
-            }
-        }
+        const int trials = ForEachSetUp([&](int x, int y) {
+            world.PutRaw(x, y, {kFire, 50, 0, 0});
+            world.Put(x + c.dx, y + c.dy, kTinder);
+        });
         fire.Update(world.Get(), particles, 0.0f, 0.0f, FireSystem::kTickSeconds);
         int caught = 0;
-        for (int y = -150; y <= 150; y += 4) {
-            for (int x = -150; x <= 150; x += 4) caught += world.Material(x + c.dx, y + c.dy) == kFire ? 1 : 0;
-        }
+        ForEachSetUp([&](int x, int y) { caught += world.Material(x + c.dx, y + c.dy) == kFire ? 1 : 0; });
         const double share = static_cast<double>(caught) / trials;
         EXPECT_NEAR(share, c.chance, 0.03) << c.dx << "," << c.dy << ": " << caught << " of " << trials;
     }
@@ -162,33 +167,25 @@ TEST_F(FireSystemTest, TorchesLightTheirSidesAndStay) {
     TestWorld world(-1, 0, -1, 0);
     FireSystem fire;
     RecordingEmitter particles;
-    int trials = 0;
-    for (int y = -150; y <= 150; y += 4) {
-        for (int x = -150; x <= 150; x += 4) {
-            world.Put(x, y, kTorch);
-            world.Put(x - 1, y, kTinder);
-            world.Put(x + 1, y + 1, kTinder);  // diagonal: a torch never lights it
-            ++trials;
-        }
-    }
+    const int trials = ForEachSetUp([&](int x, int y) {
+        world.Put(x, y, kTorch);
+        world.Put(x - 1, y, kTinder);
+        world.Put(x + 1, y + 1, kTinder);  // diagonal: a torch never lights it
+    });
     fire.Update(world.Get(), particles, 0.0f, 0.0f, FireSystem::kTickSeconds);
     int caught = 0;
-    for (int y = -150; y <= 150; y += 4) {
-        for (int x = -150; x <= 150; x += 4) {
-            caught += world.Material(x - 1, y) == kFire ? 1 : 0;
-            EXPECT_EQ(world.Material(x, y), kTorch);
-        }
-    }
+    ForEachSetUp([&](int x, int y) {
+        caught += world.Material(x - 1, y) == kFire ? 1 : 0;
+        EXPECT_EQ(world.Material(x, y), kTorch);
+    });
     EXPECT_NEAR(static_cast<double>(caught) / trials, 0.35, 0.03);
     // Long after, every side tinder has caught and burnt away; the diagonal one is untouched.
     for (int i = 0; i < 100; ++i) fire.Update(world.Get(), particles, 0.0f, 0.0f, FireSystem::kTickSeconds);
-    for (int y = -150; y <= 150; y += 4) {
-        for (int x = -150; x <= 150; x += 4) {
-            ASSERT_EQ(world.Material(x, y), kTorch);
-            ASSERT_EQ(world.Material(x - 1, y), kAir);
-            ASSERT_EQ(world.Material(x + 1, y + 1), kTinder);
-        }
-    }
+    int left = 0;
+    ForEachSetUp([&](int x, int y) {
+        left += world.Material(x, y) == kTorch && world.Material(x - 1, y) == kAir && world.Material(x + 1, y + 1) == kTinder;
+    });
+    EXPECT_EQ(left, trials);
 }
 
 TEST_F(FireSystemTest, OnlyAwakeChunksInsideTheWindowBurn) {
