@@ -45,7 +45,7 @@ struct Slot {
     }
 };
 
-Slot At(const ChunkNeighbourhood& near, int x, int y) {
+inline Slot At(const ChunkNeighbourhood& near, int x, int y) {
     return {near.Find(x, y), ChunkNeighbourhood::IndexOf(x, y)};
 }
 
