@@ -9,9 +9,12 @@
 //
 // [SECTION] Construction and lairs: CaveWorldGenerator.cpp
 // [SECTION] Surface profile, biomes, oceans and ponds: CaveWorldGeneratorSurface.cpp
+// [SECTION] Tree pass and its entry points: CaveWorldGeneratorTrees.cpp (shapes in worldgen/trees/)
+// [SECTION] Cave decorations: CaveWorldGeneratorDecorations.cpp (passes in CaveDecorations.cpp)
 #pragma once
 
 #include "worldgen/BiomeMap.h"
+#include "worldgen/Pcg32Rng.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldgen/WorldGenSettings.h"
 
@@ -112,6 +115,28 @@ public:
 
     // Removes lo .. hi from the bands, dropping a remnant narrower than an ocean may be.
     static void CutOceanBands(std::vector<OceanBand>& bands, int lo, int hi);
+
+    // --- Vegetation (CaveWorldGeneratorTrees.cpp) ---
+
+    // Plants the chunk's trees and growths by the biome and top ground cell of every 14th to 28th
+    // column from column 2, drawing from the chunk's stream: one draw per visited column even
+    // where nothing grows. surfaceRows and biomes hold the cell fill's SurfaceHeight and
+    // ColumnBiome of the chunk's 256 columns.
+    void PlaceTrees(WorldChunk& chunk, Pcg32Rng& rng, const int* surfaceRows, const BiomeId* biomes) const;
+
+    // One plant of a shape family rooted at its top ground cell (x, y), clipped to size x size.
+    static void PlaceTree_Desert(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uint8_t trunk, int size);
+    static void PlaceTree_Forest(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uint8_t wood, std::uint8_t roots,
+                                 int size);
+    static void PlaceTree_Tundra(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uint8_t trunk, int size);
+
+    // --- Cave decorations (CaveWorldGeneratorDecorations.cpp) ---
+
+    // Opens, floods and dresses the deep caves of a chunk from position hashes and noise alone
+    // (no draws), so a cell's decoration never depends on the order chunks are generated in.
+    void PlaceCaveDecorations(WorldChunk& chunk) const;
+    // The same with the chunk's 256 surface rows already known.
+    void PlaceCaveDecorations(WorldChunk& chunk, const int* surfaceRows) const;
 
     // Boss lairs. Written only by the generator itself; world entry and the chunk rules read them.
     int m_VolcanoX = 0;                  // column of the volcano and of the Guardian
