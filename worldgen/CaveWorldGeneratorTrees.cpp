@@ -43,11 +43,15 @@ struct PlantSite {
     std::uint8_t roots;
 };
 
-void PlantBroadleaf(PlantSite& s) { CaveWorldGenerator::PlaceTree_Forest(s.chunk, s.rng, s.x, s.j, s.wood, s.roots, kSize); }
+void PlantBroadleaf(PlantSite& s) {
+    CaveWorldGenerator::PlaceTree_Forest(s.chunk, s.rng, s.x, s.j, s.wood, s.roots, kSize);
+}
 
 void PlantDesert(PlantSite& s) { CaveWorldGenerator::PlaceTree_Desert(s.chunk, s.rng, s.x, s.j, Id("cactus"), kSize); }
 
-void PlantTundra(PlantSite& s) { CaveWorldGenerator::PlaceTree_Tundra(s.chunk, s.rng, s.x, s.j, Id("dead_wood"), kSize); }
+void PlantTundra(PlantSite& s) {
+    CaveWorldGenerator::PlaceTree_Tundra(s.chunk, s.rng, s.x, s.j, Id("dead_wood"), kSize);
+}
 
 // Mountain trees are tundra trees of living wood.
 void PlantMountain(PlantSite& s) { CaveWorldGenerator::PlaceTree_Tundra(s.chunk, s.rng, s.x, s.j, s.wood, kSize); }

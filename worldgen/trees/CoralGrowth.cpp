@@ -14,9 +14,7 @@ void BuildCoral(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uint8_t cor
     const int base = height / 3;
     const int span = height - base;
     for (int i = 0; i < branches; ++i) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
+        const auto [a, b, c] = DrawOutputs<3>(rng);
         const int row = y - ModOf(a, span) - base;
         const int side = RollOf(b) < 0.5f ? -1 : 1;
         const int out = ModOf(c, 5) + 3;

@@ -23,18 +23,10 @@ void FloweringSaguaro(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, co
     }
 }
 
-// The giant needs ten columns of room on each side and 47 rows above its ground.
-void GiantOrPlainSaguaro(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette) {
-    if (x >= 10 && x < set.Size() - 10 && y >= 47) {
-        BuildGiantSaguaro(set, rng, x, y, palette);
-    } else {
-        PlainSaguaro(set, rng, x, y, palette);
-    }
-}
-
 constexpr TreeShapeChoice kDesertShapes[] = {
-    {39, PlainSaguaro},    {57, FloweringSaguaro}, {79, BuildBarrelCactus},
-    {89, BuildDeadSnag},   {96, BuildCactusClump}, {99, GiantOrPlainSaguaro},
+    {39, PlainSaguaro},  {57, FloweringSaguaro}, {79, BuildBarrelCactus},
+    {89, BuildDeadSnag}, {96, BuildCactusClump},
+    {99, GiantWhereItFits<BuildGiantSaguaro, PlainSaguaro, 10, 47>},
 };
 
 } // namespace
@@ -44,7 +36,8 @@ void BuildDesertPlant(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, co
     BuildChosenShape(set, rng, x, y, palette, forcedShape, kDesertShapes);
 }
 
-void BuildSaguaro(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette, SaguaroTips& tips) {
+void BuildSaguaro(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette,
+                  SaguaroTips& tips) {
     const TreeBrush body{set, palette.primary};
     const int f = DrawMod(rng, 9);
     const int height = f + 8;

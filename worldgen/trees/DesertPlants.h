@@ -20,7 +20,8 @@ struct SaguaroTips {
 void BuildDesertPlant(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette,
                       int forcedShape);
 
-void BuildSaguaro(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette, SaguaroTips& tips);
+void BuildSaguaro(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette,
+                  SaguaroTips& tips);
 void BuildBarrelCactus(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette);
 void BuildDeadSnag(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette);
 void BuildCactusClump(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette);

@@ -40,8 +40,7 @@ struct ForestGrower {
     }
     // Draw r, draw s; roots with spread (s & 1) + spreadBase and depth (r & 1) + depthBase.
     void RootsFromDraws(int spreadBase, int depthBase) {
-        const std::uint32_t r = rng.Next();
-        const std::uint32_t s = rng.Next();
+        const auto [r, s] = DrawOutputs<2>(rng);
         DrawRoots(set, rng, palette.secondary, x, y, BitOf(s) + spreadBase, BitOf(r) + depthBase);
     }
 };
@@ -72,18 +71,10 @@ void DrawPartingStem(const TreeBrush& wood, int base, int y, int height, int spr
     for (int i = 1; i <= height; ++i) wood(base + dir * (spread * std::min(i, parting) / parting), y - i);
 }
 
-void GiantOrCommonTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette) {
-    // The giant needs fourteen columns of room on each side and 62 rows above its ground.
-    if (x >= 14 && x < set.Size() - 14 && y >= 62) {
-        BuildGiantTree(set, rng, x, y, palette);
-    } else {
-        BuildCommonTree(set, rng, x, y, palette);
-    }
-}
-
 constexpr TreeShapeChoice kForestShapes[] = {
-    {29, BuildCommonTree}, {51, BuildConifer},  {67, BuildSapling},    {75, BuildForkedTree},
-    {84, BuildWillow},     {93, BuildTwinTree}, {96, BuildFallenLog}, {99, GiantOrCommonTree},
+    {29, BuildCommonTree}, {51, BuildConifer},  {67, BuildSapling},   {75, BuildForkedTree},
+    {84, BuildWillow},     {93, BuildTwinTree}, {96, BuildFallenLog},
+    {99, GiantWhereItFits<BuildGiantTree, BuildCommonTree, 14, 62>},
 };
 
 } // namespace
@@ -134,10 +125,7 @@ void BuildCommonTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, con
     const int count = DrawBit(rng) + 2;
     const int side = DrawSign(rng);
     for (int n = 1; n < count; ++n) {
-        const std::uint32_t p = rng.Next();
-        const std::uint32_t q = rng.Next();
-        const std::uint32_t s = rng.Next();
-        const std::uint32_t u = rng.Next();
+        const auto [p, q, s, u] = DrawOutputs<4>(rng);
         const int bx = crownX + (n == 1 ? side : -side) * (ModOf(p, 3) + 3);
         g.Blob(bx, top + 1 + ModOf(u, 3), CrownRadius(7 - std::abs(bx - x), ModOf(q, 3) + 3), BitOf(s) + 2);
     }
@@ -146,8 +134,7 @@ void BuildCommonTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, con
 
     const int branches = DrawBit(rng) + 2;
     for (int b = 0; b < branches; ++b) {
-        const std::uint32_t r = rng.Next();
-        const std::uint32_t s = rng.Next();
+        const auto [r, s] = DrawOutputs<2>(rng);
         g.BranchAt(height - static_cast<int>(r & 3u) - 1, split, lean, b % 2 == 1 ? -side : side, ModOf(s, 3) + 3);
     }
     g.RootsFromDraws(2, 2);
@@ -224,8 +211,7 @@ void BuildForkedTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, con
     const int rightSpread = DrawMod(rng, 3) + 3;
 
     for (int k = 0; k < 2; ++k) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [a, b] = DrawOutputs<2>(rng);
         const int hx = k == 0 ? x - leftSpread - 1 : x + 1 + rightSpread - 2;
         g.holes.Add(hx + static_cast<int>(a & 3u), y - (k == 0 ? leftHeight : rightHeight) - ModOf(b, 3), 2);
     }
@@ -234,34 +220,21 @@ void BuildForkedTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, con
 
     // The leaders' crowns, left then right, then one over the top and one low in the middle.
     for (const int dir : {-1, 1}) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
-        const std::uint32_t d = rng.Next();
+        const auto [a, b, c, d] = DrawOutputs<4>(rng);
         const int s = ModOf(a, 3);
         const int leaderHeight = dir < 0 ? leftHeight : rightHeight;
         g.Blob(x + dir * (s + 4), y - leaderHeight - BitOf(d), std::min(6 - s, ModOf(b, 3) + 5), BitOf(c) + 3);
     }
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
-        const std::uint32_t d = rng.Next();
+        const auto [a, b, c, d] = DrawOutputs<4>(rng);
         g.Blob(x + static_cast<int>(a & 3u) - 1, highTop - BitOf(d) - 2, ModOf(b, 3) + 6, BitOf(c) + 3);
     }
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
-        const std::uint32_t d = rng.Next();
+        const auto [a, b, c, d] = DrawOutputs<4>(rng);
         g.Blob(x + ModOf(a, 5) - 2, lowTop + BitOf(d) + 2, ModOf(b, 3) + 5, BitOf(c) + 2);
     }
     if (DrawRoll(rng) < 0.6f) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
-        const std::uint32_t d = rng.Next();
-        const std::uint32_t e = rng.Next();
+        const auto [a, b, c, d, e] = DrawOutputs<5>(rng);
         const int u = SignOf(a) * (BitOf(b) + 6);
         g.Blob(x + u, lowTop + ModOf(d, 3) + 2, std::min(10 - std::abs(u), BitOf(c) + 3), BitOf(e) + 2);
     }
@@ -284,8 +257,7 @@ void BuildWillow(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const T
     const int top = y - height;
     if (hasHole) {
         const int s = DrawSign(rng);
-        const std::uint32_t d = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [d, b] = DrawOutputs<2>(rng);
         g.holes.Add(m + s * (ModOf(d, 3) + 2), top - BitOf(b) - 1, 1);
     }
 
@@ -296,10 +268,7 @@ void BuildWillow(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const T
 
     const int side = DrawSign(rng);
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
-        const std::uint32_t d = rng.Next();
+        const auto [a, b, c, d] = DrawOutputs<4>(rng);
         const int bx = m + side * (ModOf(a, 3) + 3);
         g.Blob(bx, top + BitOf(d), CrownRadius(7 - std::abs(x - bx), BitOf(b) + 3), BitOf(c) + 2);
     }
@@ -335,8 +304,7 @@ void BuildWillow(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const T
     DrawTrunk(g.Wood(), x, y, height, lean, split, {{0, height}, {1, wide}});
     const int branches = DrawBit(rng) + 1;
     for (int b = 0; b < branches; ++b) {
-        const std::uint32_t r = rng.Next();
-        const std::uint32_t s = rng.Next();
+        const auto [r, s] = DrawOutputs<2>(rng);
         g.BranchAt(height - ModOf(r, 3) - 1, split, lean, b % 2 == 1 ? -side : side, BitOf(s) + 3);
     }
     g.RootsFromDraws(2, 2);
@@ -356,25 +324,19 @@ void BuildTwinTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const
     const int tallTop = y - std::max(leftHeight, rightHeight);
 
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [a, b] = DrawOutputs<2>(rng);
         g.holes.Add(x + ModOf(a, 6) - 2, tallTop - ModOf(b, 3), 1);
     }
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [a, b] = DrawOutputs<2>(rng);
         g.Blob(leftX, y - leftHeight - 1, std::min(7 - u, BitOf(a) + 4), BitOf(b) + 2);
     }
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [a, b] = DrawOutputs<2>(rng);
         g.Blob(rightX, y - rightHeight - 1, CrownRadius(7 - std::abs(x - rightX), BitOf(a) + 4), BitOf(b) + 2);
     }
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
-        const std::uint32_t d = rng.Next();
+        const auto [a, b, c, d] = DrawOutputs<4>(rng);
         g.Blob(x + BitOf(a), tallTop - BitOf(c) - 1, BitOf(b) + 5, BitOf(d) + 2);
     }
 
@@ -437,8 +399,7 @@ void BuildFallenLog(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, cons
         roots(start, y - 1 - k);
         if (k < plate || DrawRoll(rng) < 0.6f) roots(start - dir, y - 1 - k);
     }
-    const std::uint32_t e = rng.Next();
-    const std::uint32_t f = rng.Next();
+    const auto [e, f] = DrawOutputs<2>(rng);
     roots(start - 2 * dir, y - plate + BitOf(f));
     if (BitOf(e)) roots(start - 2 * dir, y - 2);
     roots(start - dir, y - 1);
@@ -457,8 +418,7 @@ void BuildGiantTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, cons
 
     const int holeCount = DrawBit(rng) + 2;
     for (int k = 0; k < holeCount; ++k) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [a, b] = DrawOutputs<2>(rng);
         if (k == 0) g.holes.Add(m - ModOf(a, 5) - 4, top - 1 + static_cast<int>(b & 3u), 2);
         if (k == 1) g.holes.Add(m + 4 + ModOf(a, 5), top - 1 + static_cast<int>(b & 3u), 2);
         if (k == 2) g.holes.Add(m - 2 + ModOf(a, 5), top - ModOf(b, 3) - 3, 1);
@@ -467,27 +427,19 @@ void BuildGiantTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, cons
 
     int ry = 0;
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
+        const auto [a, b, c] = DrawOutputs<3>(rng);
         ry = BitOf(c) + 4;
         g.Blob(m - 1 + ModOf(a, 3), top - 1, ModOf(b, 3) + 9, ry);
     }
     {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
-        const std::uint32_t d = rng.Next();
+        const auto [a, b, c, d] = DrawOutputs<4>(rng);
         const int cx = m + ModOf(a, 5) - 2;
         g.Blob(cx, top - 1 + ry + BitOf(d), CrownRadius(14 - std::abs(x - cx), ModOf(b, 3) + 6), BitOf(c) + 3);
     }
     // Side blobs alternate sides, stepping outward and downward.
     const int side = DrawSign(rng);
     for (int i = 2; i < blobs; ++i) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
-        const std::uint32_t d = rng.Next();
+        const auto [a, b, c, d] = DrawOutputs<4>(rng);
         const int k = (i / 2) * 4 + ModOf(a, 3);
         const int cx = m + (i % 2 == 1 ? -side : side) * std::min(k, 12);
         g.Blob(cx, (i / 2) * 3 + BitOf(d) + top - 1, CrownRadius(14 - std::abs(x - cx), ModOf(b, 3) + 5), BitOf(c) + 3);
@@ -496,8 +448,7 @@ void BuildGiantTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, cons
     DrawTrunk(g.Wood(), x, y, height, lean, split, {{0, height}, {1, split}, {-1, lowerWidth}, {-2, 2}, {2, 2}});
     const int branches = DrawMod(rng, 3) + 4;
     for (int j = 0; j < branches; ++j) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [a, b] = DrawOutputs<2>(rng);
         g.BranchAt(height - 10 * j / branches - BitOf(a) - 2, split, lean, j % 2 == 1 ? -side : side,
                    static_cast<int>(b & 3u) + 4);
     }

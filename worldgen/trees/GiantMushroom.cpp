@@ -22,8 +22,7 @@ void BuildGiantMushroom(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uin
     // Spores fill only air, up to four rows under the cap; both draws are made wherever they land.
     const TreeBrush spores{set, spore, nullptr, true};
     for (int k = 0; k < 4; ++k) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [a, b] = DrawOutputs<2>(rng);
         spores(left + ModOf(a, span), top + 1 + static_cast<int>(b & 3u));
     }
 }

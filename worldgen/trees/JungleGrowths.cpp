@@ -37,9 +37,7 @@ void BuildBamboo(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, std::ui
     DrawRun(stalk, x, y - 1, 0, -1, height);
     const int shoots = DrawMod(rng, 3) + 1;
     for (int s = 0; s < shoots; ++s) {
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
-        const std::uint32_t c = rng.Next();
+        const auto [a, b, c] = DrawOutputs<3>(rng);
         const int row = y - height / 2 - ModOf(a, height - height / 2);  // the stalk's upper half
         const int side = RollOf(b) < 0.5f ? -1 : 1;
         DrawRun(stalk, x + side, row, side, 0, ModOf(c, 5) + 3);

@@ -12,6 +12,7 @@
 #include "worldgen/Pcg32Rng.h"
 #include "worldgen/trees/TreeCellSetter.h"
 
+#include <array>
 #include <climits>
 #include <cstdint>
 #include <initializer_list>
@@ -23,6 +24,14 @@ inline int BitOf(std::uint32_t o) { return static_cast<int>(o & 1u); }
 inline int SignOf(std::uint32_t o) { return 2 * BitOf(o) - 1; }
 // o % n for a count n of at least 1.
 inline int ModOf(std::uint32_t o, int n) { return static_cast<int>(o % static_cast<std::uint32_t>(n)); }
+
+// The next N outputs, in the order drawn: `const auto [a, b, c] = DrawOutputs<3>(rng);`.
+template <int N>
+std::array<std::uint32_t, N> DrawOutputs(Pcg32Rng& rng) {
+    std::array<std::uint32_t, N> outputs{};
+    for (std::uint32_t& o : outputs) o = rng.Next();
+    return outputs;
+}
 
 inline float DrawRoll(Pcg32Rng& rng) { return RollOf(rng.Next()); }
 inline int DrawBit(Pcg32Rng& rng) { return BitOf(rng.Next()); }
@@ -49,6 +58,14 @@ template <int N>
 void BuildChosenShape(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette,
                       int forcedShape, const TreeShapeChoice (&table)[N]) {
     BuildChosenShape(set, rng, x, y, palette, forcedShape, table, N);
+}
+
+// A family's rare giant: it grows only with `sideRoom` columns of the chunk on each side and its
+// ground at row minRow or lower (room above); elsewhere the family's common shape stands instead.
+template <TreeShapeBuilder Giant, TreeShapeBuilder Common, int SideRoom, int MinRow>
+void GiantWhereItFits(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette) {
+    const bool fits = x >= SideRoom && x < set.Size() - SideRoom && y >= MinRow;
+    (fits ? Giant : Common)(set, rng, x, y, palette);
 }
 
 // --- Brushes -------------------------------------------------------------------------------------

@@ -17,18 +17,10 @@ void BentTreeWithBranch(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, 
     BuildBentTree(set, rng, x, y, palette, true, info);
 }
 
-void GiantOrBentTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, const TreePalette& palette) {
-    // The giant needs twelve columns of room on each side and 52 rows above its ground.
-    if (x >= 12 && x < set.Size() - 12 && y >= 52) {
-        BuildGiantDeadTree(set, rng, x, y, palette);
-    } else {
-        BentTreeWithBranch(set, rng, x, y, palette);
-    }
-}
-
 constexpr TreeShapeChoice kTundraShapes[] = {
     {31, BentTreeWithBranch}, {53, BuildForkedSnag}, {69, BuildStump},
-    {81, BuildIcedBentTree},  {93, BuildArchTree},   {99, GiantOrBentTree},
+    {81, BuildIcedBentTree},  {93, BuildArchTree},
+    {99, GiantWhereItFits<BuildGiantDeadTree, BentTreeWithBranch, 12, 52>},
 };
 
 // A rising limb that steps toward dir on its first `forced` cells and then on a roll below chance.
@@ -200,8 +192,7 @@ void BuildGiantDeadTree(const TreeCellSetter& set, Pcg32Rng& rng, int x, int y, 
     const int m = DrawSign(rng);
     for (int j = 0; j < limbs; ++j) {
         const int dir = j % 2 == 0 ? m : -m;
-        const std::uint32_t a = rng.Next();
-        const std::uint32_t b = rng.Next();
+        const auto [a, b] = DrawOutputs<2>(rng);
         const int length = ModOf(b, 3) + 4;
         const int h = height - 5 * j / 2 - BitOf(a) - 1;
         int u = x + (h > split ? lean : 0);

@@ -38,20 +38,27 @@ TreePalette Forest() { return {Id("wood"), Id("roots"), Id("leaves")}; }
 TreePalette Tundra() { return {Id("dead_wood"), Id("ice"), 0}; }
 
 Grow DesertShape(int shape) {
-    return [shape](WorldChunk& c, Pcg32Rng& rng) { BuildDesertPlant(TreeCellSetter(c, 256), rng, kX, kY, Desert(), shape); };
+    return [shape](WorldChunk& c, Pcg32Rng& rng) {
+        BuildDesertPlant(TreeCellSetter(c, 256), rng, kX, kY, Desert(), shape);
+    };
 }
 Grow ForestShape(int shape) {
-    return [shape](WorldChunk& c, Pcg32Rng& rng) { BuildForestTree(TreeCellSetter(c, 256), rng, kX, kY, Forest(), shape); };
+    return [shape](WorldChunk& c, Pcg32Rng& rng) {
+        BuildForestTree(TreeCellSetter(c, 256), rng, kX, kY, Forest(), shape);
+    };
 }
 Grow TundraShape(int shape) {
-    return [shape](WorldChunk& c, Pcg32Rng& rng) { BuildTundraTree(TreeCellSetter(c, 256), rng, kX, kY, Tundra(), shape); };
+    return [shape](WorldChunk& c, Pcg32Rng& rng) {
+        BuildTundraTree(TreeCellSetter(c, 256), rng, kX, kY, Tundra(), shape);
+    };
 }
 
 std::vector<ShapeCase> Cases() {
     const std::set<std::string> forest{"wood", "roots", "leaves"};
     return {
         {"saguaro", "sand", DesertShape(0), -3, 4, -16, -1, {"cactus"}, "cactus"},
-        {"flowering saguaro", "sand", DesertShape(40), -3, 4, -17, -1, {"cactus", "tropical_flower"}, "tropical_flower"},
+        {"flowering saguaro", "sand", DesertShape(40), -3, 4, -17, -1, {"cactus", "tropical_flower"},
+         "tropical_flower"},
         {"barrel cactus", "sand", DesertShape(58), -2, 2, -5, -1, {"cactus"}, "cactus"},
         {"dead snag", "sand", DesertShape(80), -4, 4, -9, -1, {"dead_wood"}, "dead_wood"},
         {"cactus clump", "sand", DesertShape(90), -5, 4, -3, -1, {"cactus"}, "cactus"},
@@ -71,7 +78,9 @@ std::vector<ShapeCase> Cases() {
         {"arch", "snow", TundraShape(82), -6, 6, -16, 1, {"dead_wood"}, "dead_wood"},
         {"giant dead tree", "snow", TundraShape(94), -12, 12, -50, 2, {"dead_wood"}, "dead_wood"},
         {"jungle tree", "grass",
-         [](WorldChunk& c, Pcg32Rng& rng) { BuildJungleTree(c, rng, kX, kY, Id("wood"), Id("roots"), Id("vine"), 256); },
+         [](WorldChunk& c, Pcg32Rng& rng) {
+             BuildJungleTree(c, rng, kX, kY, Id("wood"), Id("roots"), Id("vine"), 256);
+         },
          -10, 13, -50, 5, {"wood", "roots", "vine"}, "vine"},
         {"bamboo", "grass",
          [](WorldChunk& c, Pcg32Rng& rng) { BuildBamboo(TreeCellSetter(c, 256), rng, kX, kY, Id("bamboo")); },
@@ -118,7 +127,9 @@ TEST_F(GrowthShapesTest, EveryShapeStaysWithinItsReachAndUsesItsMaterials) {
             EXPECT_LE(c.maxDx, shape.maxDx) << "stream " << seed;
             EXPECT_GE(c.minDy, shape.minDy) << "stream " << seed;
             EXPECT_LE(c.maxDy, shape.maxDy) << "stream " << seed;
-            for (const std::string& m : c.materials) EXPECT_EQ(shape.materials.count(m), 1u) << m << ", stream " << seed;
+            for (const std::string& m : c.materials) {
+                EXPECT_EQ(shape.materials.count(m), 1u) << m << ", stream " << seed;
+            }
             EXPECT_EQ(c.materials.count(shape.always), 1u) << "stream " << seed;
             minDx = std::min(minDx, c.minDx);
             maxDx = std::max(maxDx, c.maxDx);

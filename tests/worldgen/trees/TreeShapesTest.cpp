@@ -76,7 +76,9 @@ TEST_F(TreeShapesTest, AForcedShapeStillTakesTheSelectorsDraw) {
         SCOPED_TRACE(c.name);
         for (std::uint64_t seed = 0; seed < 20; ++seed) {
             ExpectSameGrowth(
-                [&](WorldChunk& chunk, Pcg32Rng& rng) { c.select(TreeCellSetter(chunk, 256), rng, 128, 200, Palette(), c.shape); },
+                [&](WorldChunk& chunk, Pcg32Rng& rng) {
+                    c.select(TreeCellSetter(chunk, 256), rng, 128, 200, Palette(), c.shape);
+                },
                 [&](WorldChunk& chunk, Pcg32Rng& rng) {
                     rng.Next();
                     c.build(TreeCellSetter(chunk, 256), rng, 128, 200);
@@ -111,7 +113,9 @@ TEST_F(TreeShapesTest, AGiantWithoutRoomGrowsAsItsFamilysCommonShape) {
             int x, y;
         };
         for (const Spot s : {Spot{g.sideRoom - 1, 200}, Spot{256 - g.sideRoom, 200}, Spot{128, g.minRow - 1}}) {
-            for (std::uint64_t seed = 0; seed < 10; ++seed) ExpectSameGrowth(grow(g.giantShape, s.x, s.y), grow(g.commonShape, s.x, s.y), seed);
+            for (std::uint64_t seed = 0; seed < 10; ++seed) {
+                ExpectSameGrowth(grow(g.giantShape, s.x, s.y), grow(g.commonShape, s.x, s.y), seed);
+            }
         }
         // With room (at the edge of it) the giant grows: taller than any common shape of its family.
         for (const Spot s : {Spot{g.sideRoom, g.minRow}, Spot{255 - g.sideRoom, 200}}) {
@@ -129,7 +133,9 @@ TEST_F(TreeShapesTest, AShapeCutOffAtTheEdgeKeepsItsInsideCellsAndDraws) {
     // in its middle: inside the chunk the cells agree, and the streams end in the same place.
     using Grow = std::function<void(WorldChunk&, Pcg32Rng&, int x)>;
     const auto family = [](Selector select, int shape) -> Grow {
-        return [select, shape](WorldChunk& c, Pcg32Rng& rng, int x) { select(TreeCellSetter(c, 256), rng, x, 200, Palette(), shape); };
+        return [select, shape](WorldChunk& c, Pcg32Rng& rng, int x) {
+            select(TreeCellSetter(c, 256), rng, x, 200, Palette(), shape);
+        };
     };
     const std::pair<const char*, Grow> shapes[] = {
         {"saguaro", family(BuildDesertPlant, 40)},  {"dead snag", family(BuildDesertPlant, 80)},
