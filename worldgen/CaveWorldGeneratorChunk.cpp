@@ -67,8 +67,8 @@ void CaveWorldGenerator::GenerateChunk(WorldChunk& chunk) {
     const int cx = chunk.GetChunkX();
     const int cy = chunk.GetChunkY();
     if (cx < -kChunkReach || cx >= kChunkReach || cy < -kChunkReach || cy >= kChunkReach) {
-        Logger::Log(LogLevel::WARN,
-                    LogFormat("CaveWorldGenerator: chunk ({}, {}) lies beyond the generated world; left as air.", cx, cy));
+        Logger::Log(LogLevel::WARN, LogFormat("CaveWorldGenerator: chunk ({}, {}) lies beyond the generated world; "
+                                              "left as air.", cx, cy));
         return;
     }
 
@@ -251,10 +251,8 @@ bool CaveWorldGenerator::InSporeMotherZone(int x, int y) const {
 
 bool CaveWorldGenerator::InMagmaZone(int x, int y) const {
     // The magma lake in the bottom of the Guardian's heart chamber.
-    const std::int64_t row = y;
-    if (ColumnDistance(x, m_VolcanoX) <= 80 && row > std::int64_t{m_GuardianY} + 4 && row < std::int64_t{m_GuardianY} + 32) {
-        return true;
-    }
+    const std::int64_t belowChamber = static_cast<std::int64_t>(y) - m_GuardianY;
+    if (ColumnDistance(x, m_VolcanoX) <= 80 && belowChamber > 4 && belowChamber < 32) return true;
     for (const MagmaPool& pool : m_MagmaPools) {
         if (x >= pool.x0 && x <= pool.x1 && y >= pool.y0 && y <= pool.y1) return true;
     }

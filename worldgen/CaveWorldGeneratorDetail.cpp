@@ -104,7 +104,8 @@ void CaveWorldGenerator::MarkStructures(WorldChunk& chunk, ChunkGenContext& ctx)
 
             // Rock beside a cave is cracked; deep inside the rock the tundra freezes and hard stone
             // grows crystal.
-            const bool besideCave = IsCarved(x + 1, y) || IsCarved(x - 1, y) || IsCarved(x, y + 1) || IsCarved(x, y - 1);
+            const bool besideCave =
+                IsCarved(x + 1, y) || IsCarved(x - 1, y) || IsCarved(x, y + 1) || IsCarved(x, y - 1);
             if (besideCave) {
                 const float chance = column.biome == BiomeId::CavernSurface ? kCavernCrackChance : kCrackChance;
                 if (ctx.rng.NextFloat() < chance && marks.cracked != 0) {

@@ -95,7 +95,9 @@ std::uint8_t CaveWorldGenerator::DressLairs(int x, int y, const GenColumn& colum
     if (column.nearSandLeviathan) {
         m = Dress(SandLeviathanRibCell(x, y, column.surface), kSandLeviathanMaterials, ids, m);
     }
-    if (InSporeMotherZone(x, y)) m = Dress(SporeMotherCavernCell(x, y, column.sporeMother), kSporeMotherMaterials, ids, m);
+    if (InSporeMotherZone(x, y)) {
+        m = Dress(SporeMotherCavernCell(x, y, column.sporeMother), kSporeMotherMaterials, ids, m);
+    }
     return m;
 }
 
@@ -156,7 +158,8 @@ int CaveWorldGenerator::DeepSharkReefCell(int x, int y, int surface) const {
         // Coral heads in the water just above the floor, denser near it, in some columns only.
         const float chance = c < -4 ? 0.08f : 0.22f;
         const std::uint64_t seed = m_Settings.seed;
-        return Hash2D(x / 2, y / 2, seed ^ kReefCoralSalt) < chance && Hash2D(x, 0, seed ^ kReefColumnSalt) < 0.35f ? 3 : 0;
+        const bool coralColumn = Hash2D(x, 0, seed ^ kReefColumnSalt) < 0.35f;
+        return Hash2D(x / 2, y / 2, seed ^ kReefCoralSalt) < chance && coralColumn ? 3 : 0;
     }
     if (c < 0 || c > 40) return 0;
     if (d > 26) {
@@ -300,8 +303,11 @@ int CaveWorldGenerator::VoidEyeIslandCell(int x, int y) const {
 }
 
 void CaveWorldGenerator::StampVoidEyeIsland(WorldChunk& chunk, const ChunkGenContext& ctx) const {
+    // The island lies deep inside its zone, so the centre and two opposite corners find every chunk
+    // that can hold part of it.
     const int last = ChunkGenContext::kSize - 1;
-    const bool touches = IsInVoidEyeZone(ctx.chunkX + 128, ctx.chunkY + 128) || IsInVoidEyeZone(ctx.chunkX, ctx.chunkY) ||
+    const bool touches = IsInVoidEyeZone(ctx.chunkX + 128, ctx.chunkY + 128) ||
+                         IsInVoidEyeZone(ctx.chunkX, ctx.chunkY) ||
                          IsInVoidEyeZone(ctx.chunkX + last, ctx.chunkY + last);
     if (!touches) return;
     std::uint8_t materials[3];

@@ -49,6 +49,35 @@ bool FitsWorld(std::int64_t v) {
     return v >= -kLimit && v <= kLimit;
 }
 
+// A block of grid cells, inclusive.
+struct GridRange {
+    std::int64_t iFirst, iLast, jFirst, jLast;
+};
+
+// The cells whose bodies may reach into a chunk: those within `reach` of it, and one more each side.
+GridRange CellsNearChunk(const ChunkGenContext& ctx, int cellW, int cellH, int reach) {
+    constexpr int kSize = ChunkGenContext::kSize;
+    return {CellIndex(ctx.chunkX - reach, cellW) - 1, CellIndex(ctx.chunkX + kSize + reach, cellW) + 1,
+            CellIndex(ctx.chunkY - reach, cellH) - 1, CellIndex(ctx.chunkY + kSize + reach, cellH) + 1};
+}
+
+// The cells within `reach` cells of (x, y), and one more each side.
+GridRange CellsAround(int x, int y, int reach, int cellW, int cellH) {
+    const std::int64_t i = CellIndex(x, cellW);
+    const std::int64_t j = CellIndex(y, cellH);
+    const std::int64_t spanI = reach / cellW + 1;
+    const std::int64_t spanJ = reach / cellH + 1;
+    return {i - spanI, i + spanI, j - spanJ, j + spanJ};
+}
+
+// Calls visit(i, j) for each cell of the block, columns outer, rows inner.
+template <typename Visit>
+void ForEachCell(const GridRange& range, Visit visit) {
+    for (std::int64_t i = range.iFirst; i <= range.iLast; ++i) {
+        for (std::int64_t j = range.jFirst; j <= range.jLast; ++j) visit(i, j);
+    }
+}
+
 // A lattice key spread by the half finalizer: the grids' body hash.
 std::uint64_t GridHash(std::int64_t i, std::int64_t j, std::uint32_t jMul, std::uint32_t iMul, std::uint64_t seed) {
     const std::uint64_t key = (static_cast<std::uint64_t>(static_cast<std::uint32_t>(j) * jMul) << 32) ^ seed ^
@@ -179,36 +208,23 @@ void CaveWorldGenerator::QuerySpaceBodies(float x, float y, float range, std::ve
         return range * range >= dy * dy + dx * dx;
     };
 
-    const std::int64_t ai = CellIndex(xi, kAsteroidCellW);
-    const std::int64_t aj = CellIndex(yi, kAsteroidCellH);
-    const std::int64_t spanI = reach / kAsteroidCellW + 1;
-    const std::int64_t spanJ = reach / kAsteroidCellH + 1;
-    for (std::int64_t i = ai - spanI; i <= ai + spanI; ++i) {
-        for (std::int64_t j = aj - spanJ; j <= aj + spanJ; ++j) {
-            Asteroid body;
-            if (!AsteroidInCell(i, j, body)) continue;
-            // Listed only where chunk generation builds it: its top edge's chunk row lies wholly
-            // in open space above its own column.
-            const std::int64_t surface = SurfaceHeight(body.x);
-            const std::int64_t topChunkEnd = (FloorDiv(body.y - body.thickness / 2, 256) + std::int64_t{1}) * 256;
-            if (surface - body.y < kSpaceLine || topChunkEnd >= surface - kAsteroidChunkClearance) continue;
-            if (!inRange(body.x, body.y)) continue;
-            out.push_back({0, AsteroidTier(surface - body.y, body.richness), static_cast<float>(body.x),
-                           static_cast<float>(body.y), static_cast<float>(body.width) * 0.5f});
-        }
-    }
-
-    const std::int64_t pi = CellIndex(xi, kPlasmaCellW);
-    const std::int64_t pj = CellIndex(yi, kPlasmaCellH);
-    const std::int64_t plasmaSpanI = reach / kPlasmaCellW + 1;
-    const std::int64_t plasmaSpanJ = reach / kPlasmaCellH + 1;
-    for (std::int64_t i = pi - plasmaSpanI; i <= pi + plasmaSpanI; ++i) {
-        for (std::int64_t j = pj - plasmaSpanJ; j <= pj + plasmaSpanJ; ++j) {
-            PlasmaBody body;
-            if (!PlasmaBodyInCell(i, j, body) || !inRange(body.x, body.y)) continue;
-            out.push_back({1, -1, static_cast<float>(body.x), static_cast<float>(body.y), static_cast<float>(body.radius)});
-        }
-    }
+    ForEachCell(CellsAround(xi, yi, reach, kAsteroidCellW, kAsteroidCellH), [&](std::int64_t i, std::int64_t j) {
+        Asteroid body;
+        if (!AsteroidInCell(i, j, body)) return;
+        // Listed only where chunk generation builds it: its top edge's chunk row lies wholly in open
+        // space above its own column.
+        const std::int64_t surface = SurfaceHeight(body.x);
+        const std::int64_t topChunkEnd = (FloorDiv(body.y - body.thickness / 2, 256) + std::int64_t{1}) * 256;
+        if (surface - body.y < kSpaceLine || topChunkEnd >= surface - kAsteroidChunkClearance) return;
+        if (!inRange(body.x, body.y)) return;
+        out.push_back({0, AsteroidTier(surface - body.y, body.richness), static_cast<float>(body.x),
+                       static_cast<float>(body.y), static_cast<float>(body.width) * 0.5f});
+    });
+    ForEachCell(CellsAround(xi, yi, reach, kPlasmaCellW, kPlasmaCellH), [&](std::int64_t i, std::int64_t j) {
+        PlasmaBody body;
+        if (!PlasmaBodyInCell(i, j, body) || !inRange(body.x, body.y)) return;
+        out.push_back({1, -1, static_cast<float>(body.x), static_cast<float>(body.y), static_cast<float>(body.radius)});
+    });
 }
 
 void CaveWorldGenerator::StampSpaceRock(WorldChunk& chunk, const ChunkGenContext& ctx) const {
@@ -230,48 +246,43 @@ void CaveWorldGenerator::StampAsteroids(WorldChunk& chunk, const ChunkGenContext
 
     const int chunkRight = ctx.chunkX + kSize;  // first column past the chunk
     const int chunkBottom = ctx.chunkY + kSize;
-    const std::int64_t iFirst = CellIndex(ctx.chunkX - kAsteroidReach, kAsteroidCellW) - 1;
-    const std::int64_t iLast = CellIndex(ctx.chunkX + kSize + kAsteroidReach, kAsteroidCellW) + 1;
-    const std::int64_t jFirst = CellIndex(ctx.chunkY - kAsteroidReach, kAsteroidCellH) - 1;
-    const std::int64_t jLast = CellIndex(ctx.chunkY + kSize + kAsteroidReach, kAsteroidCellH) + 1;
-    for (std::int64_t i = iFirst; i <= iLast; ++i) {
-        for (std::int64_t j = jFirst; j <= jLast; ++j) {
-            Asteroid body;
-            if (!AsteroidInCell(i, j, body)) continue;
-            const int halfWidth = body.width / 2;
-            const int top0 = body.y - body.thickness / 2;
-            const int bottom0 = body.y + body.thickness / 2;
-            if (body.x + halfWidth < ctx.chunkX || body.x - halfWidth >= chunkRight || bottom0 < ctx.chunkY ||
-                top0 >= chunkBottom) {
-                continue;
-            }
-            const int tier = AsteroidTier(static_cast<std::int64_t>(surface) - body.y, body.richness);
-            const float thickness = static_cast<float>(body.thickness);
-            const int xEnd = std::min(body.x + halfWidth, chunkRight);
-            for (int x = std::max(body.x - halfWidth, ctx.chunkX); x < xEnd; ++x) {
-                // Each column loses up to 18% of the thickness at its top and bottom: ragged edges.
-                const std::uint64_t edge = HalfFmix64(ZeroExtend(x) ^ body.hash ^ kAsteroidEdgeSalt);
-                const float topCut = static_cast<float>(edge & 0xFFFFu) / 65535.0f * thickness * 0.18f;
-                const float bottomCut = static_cast<float>((edge >> 16) & 0xFFFFu) / 65535.0f * thickness * 0.18f;
-                const int top = top0 + TruncToInt(topCut);
-                const int bottom = bottom0 - TruncToInt(bottomCut);
-                const float span = bottom - top < 2 ? 1.0f : static_cast<float>(bottom - top);
-                const int yEnd = std::min(bottom, chunkBottom);
-                for (int y = std::max(top, ctx.chunkY); y < yEnd; ++y) {
-                    const float v = static_cast<float>(y - top) / span;  // 0 at the column's top
-                    const float cellHash =
-                        UnitValue(HalfFmix64(ZeroExtend(x) ^ (ZeroExtend(y) << 32) ^ body.hash ^ kAsteroidCellSalt));
-                    std::uint8_t material = AsteroidMaterial(tier, v, cellHash, ids);
-                    // Holes through the middle, some of their floors pooled with alien lava.
-                    const float n = FractalNoise2D(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, body.hash);
-                    if (n > 0.4f && v > 0.1f && v < 0.9f) {
-                        material = v > 0.75f && n < 0.55f && cellHash < 0.6f ? ids.alienLava : 0;
-                    }
-                    chunk.SetCell(x - ctx.chunkX, y - ctx.chunkY, material);
+    const GridRange cells = CellsNearChunk(ctx, kAsteroidCellW, kAsteroidCellH, kAsteroidReach);
+    ForEachCell(cells, [&](std::int64_t i, std::int64_t j) {
+        Asteroid body;
+        if (!AsteroidInCell(i, j, body)) return;
+        const int halfWidth = body.width / 2;
+        const int top0 = body.y - body.thickness / 2;
+        const int bottom0 = body.y + body.thickness / 2;
+        if (body.x + halfWidth < ctx.chunkX || body.x - halfWidth >= chunkRight || bottom0 < ctx.chunkY ||
+            top0 >= chunkBottom) {
+            return;
+        }
+        const int tier = AsteroidTier(static_cast<std::int64_t>(surface) - body.y, body.richness);
+        const float thickness = static_cast<float>(body.thickness);
+        const int xEnd = std::min(body.x + halfWidth, chunkRight);
+        for (int x = std::max(body.x - halfWidth, ctx.chunkX); x < xEnd; ++x) {
+            // Each column loses up to 18% of the thickness at its top and bottom: ragged edges.
+            const std::uint64_t edge = HalfFmix64(ZeroExtend(x) ^ body.hash ^ kAsteroidEdgeSalt);
+            const float topCut = static_cast<float>(edge & 0xFFFFu) / 65535.0f * thickness * 0.18f;
+            const float bottomCut = static_cast<float>((edge >> 16) & 0xFFFFu) / 65535.0f * thickness * 0.18f;
+            const int top = top0 + TruncToInt(topCut);
+            const int bottom = bottom0 - TruncToInt(bottomCut);
+            const float span = bottom - top < 2 ? 1.0f : static_cast<float>(bottom - top);
+            const int yEnd = std::min(bottom, chunkBottom);
+            for (int y = std::max(top, ctx.chunkY); y < yEnd; ++y) {
+                const float v = static_cast<float>(y - top) / span;  // 0 at the column's top
+                const float cellHash =
+                    UnitValue(HalfFmix64(ZeroExtend(x) ^ (ZeroExtend(y) << 32) ^ body.hash ^ kAsteroidCellSalt));
+                std::uint8_t material = AsteroidMaterial(tier, v, cellHash, ids);
+                // Holes through the middle, some of their floors pooled with alien lava.
+                const float n = FractalNoise2D(static_cast<float>(x) * 0.02f, static_cast<float>(y) * 0.02f, body.hash);
+                if (n > 0.4f && v > 0.1f && v < 0.9f) {
+                    material = v > 0.75f && n < 0.55f && cellHash < 0.6f ? ids.alienLava : 0;
                 }
+                chunk.SetCell(x - ctx.chunkX, y - ctx.chunkY, material);
             }
         }
-    }
+    });
 }
 
 void CaveWorldGenerator::StampPlasmaBodies(WorldChunk& chunk, const ChunkGenContext& ctx) const {
@@ -283,30 +294,24 @@ void CaveWorldGenerator::StampPlasmaBodies(WorldChunk& chunk, const ChunkGenCont
 
     const int chunkRight = ctx.chunkX + kSize;
     const int chunkBottom = ctx.chunkY + kSize;
-    const std::int64_t iFirst = CellIndex(ctx.chunkX - kPlasmaReach, kPlasmaCellW) - 1;
-    const std::int64_t iLast = CellIndex(ctx.chunkX + kSize + kPlasmaReach, kPlasmaCellW) + 1;
-    const std::int64_t jFirst = CellIndex(ctx.chunkY - kPlasmaReach, kPlasmaCellH) - 1;
-    const std::int64_t jLast = CellIndex(ctx.chunkY + kSize + kPlasmaReach, kPlasmaCellH) + 1;
-    for (std::int64_t i = iFirst; i <= iLast; ++i) {
-        for (std::int64_t j = jFirst; j <= jLast; ++j) {
-            PlasmaBody body;
-            if (!PlasmaBodyInCell(i, j, body)) continue;
-            const int left = std::max(body.x - body.radius, ctx.chunkX);
-            const int right = std::min(body.x + body.radius, chunkRight);
-            const int top = std::max(body.y - body.radius, ctx.chunkY);
-            const int bottom = std::min(body.y + body.radius, chunkBottom);
-            const float radiusSquared = static_cast<float>(body.radius) * static_cast<float>(body.radius);
-            // A plasma core under a mantle of star fragments, rimmed with magma.
-            for (int y = top; y < bottom; ++y) {
-                const float dy = static_cast<float>(y - body.y);
-                for (int x = left; x < right; ++x) {
-                    const float dx = static_cast<float>(x - body.x);
-                    const float q = (dy * dy + dx * dx) / radiusSquared;
-                    if (q > 1.0f) continue;
-                    const std::uint8_t material = q > 0.81f ? magma : q > 0.64f ? starFragment : plasma;
-                    chunk.SetCell(x - ctx.chunkX, y - ctx.chunkY, material);
-                }
+    ForEachCell(CellsNearChunk(ctx, kPlasmaCellW, kPlasmaCellH, kPlasmaReach), [&](std::int64_t i, std::int64_t j) {
+        PlasmaBody body;
+        if (!PlasmaBodyInCell(i, j, body)) return;
+        const int left = std::max(body.x - body.radius, ctx.chunkX);
+        const int right = std::min(body.x + body.radius, chunkRight);
+        const int top = std::max(body.y - body.radius, ctx.chunkY);
+        const int bottom = std::min(body.y + body.radius, chunkBottom);
+        const float radiusSquared = static_cast<float>(body.radius) * static_cast<float>(body.radius);
+        // A plasma core under a mantle of star fragments, rimmed with magma.
+        for (int y = top; y < bottom; ++y) {
+            const float dy = static_cast<float>(y - body.y);
+            for (int x = left; x < right; ++x) {
+                const float dx = static_cast<float>(x - body.x);
+                const float q = (dy * dy + dx * dx) / radiusSquared;
+                if (q > 1.0f) continue;
+                const std::uint8_t material = q > 0.81f ? magma : q > 0.64f ? starFragment : plasma;
+                chunk.SetCell(x - ctx.chunkX, y - ctx.chunkY, material);
             }
         }
-    }
+    });
 }

@@ -3,6 +3,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <string>
 
 TEST(Sha256Test, DigestsOfTheStandardMessages) {
@@ -23,6 +24,8 @@ TEST(Sha256Test, DigestsOfTheStandardMessages) {
     // Fed in pieces that straddle block boundaries, the digest is the same.
     Sha256 pieces;
     const std::string message(1000000, 'a');
-    for (std::size_t at = 0; at < message.size(); at += 777) pieces.Update(message.data() + at, std::min<std::size_t>(777, message.size() - at));
+    for (std::size_t at = 0; at < message.size(); at += 777) {
+        pieces.Update(message.data() + at, std::min<std::size_t>(777, message.size() - at));
+    }
     EXPECT_EQ(pieces.HexDigest(), "cdc76e5c9914fb9281a1c7e284d73e67f1809a48a497200e046d39ccc7112cd0");
 }

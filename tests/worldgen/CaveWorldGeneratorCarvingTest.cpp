@@ -50,7 +50,8 @@ TEST(CaveWorldGeneratorCarvingTest, DiscCarvesTheCellsWithinItsRadius) {
         int cells;
     };
     // Radius 5: the 81 cells with i^2 + j^2 <= 25. A fractional radius keeps cells up to it.
-    for (const Case c : {Case{5.0f, 81}, Case{0.0f, 1}, Case{1.0f, 5}, Case{1.5f, 9}, Case{2.0f, 13}, Case{9.0f, 253}}) {
+    const Case cases[] = {{5.0f, 81}, {0.0f, 1}, {1.0f, 5}, {1.5f, 9}, {2.0f, 13}, {9.0f, 253}};
+    for (const Case c : cases) {
         CaveWorldGenerator g(WithSeed(42));
         g.CarveDisc(100, 200, c.radius);
         EXPECT_EQ(CarvedAround(g, 100, 200, 12), c.cells) << c.radius;
@@ -176,8 +177,9 @@ TEST(CaveWorldGeneratorCarvingTest, SameSettingsCarveTheSameGridAndAnotherSeedAn
     int carved = 0;
     int differences = 0;
     // Every column of every third row: a few million cells, every worm crosses some of them.
-    for (int y = CaveWorldGenerator::kGridMinY; y < CaveWorldGenerator::kGridMinY + CaveWorldGenerator::GRID_H; y += 3) {
-        for (int x = CaveWorldGenerator::kGridMinX; x < CaveWorldGenerator::kGridMinX + CaveWorldGenerator::GRID_W; ++x) {
+    using G = CaveWorldGenerator;
+    for (int y = G::kGridMinY; y < G::kGridMinY + G::GRID_H; y += 3) {
+        for (int x = G::kGridMinX; x < G::kGridMinX + G::GRID_W; ++x) {
             const bool a = first.IsCarved(x, y);
             ASSERT_EQ(a, second.IsCarved(x, y)) << x << "," << y;
             carved += a ? 1 : 0;

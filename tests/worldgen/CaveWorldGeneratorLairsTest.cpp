@@ -114,9 +114,8 @@ TEST_F(CaveWorldGeneratorLairsTest, SlimeKingCavernIsOpenBetweenPillarsPoolsAndC
     // Crusts come in runs of seven columns, the same over each run.
     int crusted = 0;
     for (int x = k - 280; x < k + 280; ++x) {
-        if (!g.SlimeKingCavernSpan(x, top, bottom) || !g.SlimeKingCavernSpan(x + 1, top, bottom) || (x + 1) / 7 != x / 7) {
-            continue;
-        }
+        const bool sameRun = (x + 1) / 7 == x / 7;
+        if (!sameRun || !g.SlimeKingCavernSpan(x, top, bottom) || !g.SlimeKingCavernSpan(x + 1, top, bottom)) continue;
         int ownTop = 0, ownBottom = 0, nextTop = 0, nextBottom = 0;
         g.SlimeKingCavernSpan(x, ownTop, ownBottom);
         g.SlimeKingCavernSpan(x + 1, nextTop, nextBottom);

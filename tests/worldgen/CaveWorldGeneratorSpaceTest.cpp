@@ -84,7 +84,9 @@ TEST_F(CaveWorldGeneratorSpaceTest, RangeZeroFindsOnlyABodyCentredExactlyThere) 
 
 TEST_F(CaveWorldGeneratorSpaceTest, NoBodyLiesInTheVoidEyeZone) {
     const std::vector<SpaceBody> before = NearbyBodies();
-    for (const SpaceBody& body : before) EXPECT_FALSE(G().IsInVoidEyeZone(static_cast<int>(body.x), static_cast<int>(body.y)));
+    for (const SpaceBody& body : before) {
+        EXPECT_FALSE(G().IsInVoidEyeZone(static_cast<int>(body.x), static_cast<int>(body.y)));
+    }
     // Move the island onto each kind of body in turn: the body is gone, nothing else changes.
     for (const std::uint8_t kind : {0, 1}) {
         const SpaceBody* moved = nullptr;
