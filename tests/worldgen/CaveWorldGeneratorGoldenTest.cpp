@@ -36,7 +36,7 @@ const GoldenChunk kGolden[] = {
     {"space, with an asteroid", 9, -15, "c504f109a54e4a25e8708fc0b790199d322879715d6d3b2350c540fb3ed4ca2e"},
     {"space, with a plasma body", -39, -90, "3086fdfd37ebf71184b993a64696dbb5d2465087ca8509264f8db98b093fc117"},
     {"volcano heart chamber", 23, -1, "d5549ff3554283116b14cb649b53779aaa7e48945083ccee644bed4f446a8a1b"},
-    {"Slime King cavern", -1, 2, "e74cc9264f4dee1e4f0fb29fe674a9a4fa8de26ee09f5f18ba596474d5021e89"},
+    {"Slime King cavern", -1, 2, "b2a8dddb66b60003a4f96be7c9a873efb5508036c01b6de532fc46511ae14195"},
     {"Frost Colossus arena", 19, 0, "df1db872d5564d1241a4406e7df60f95e990611baf2c0f314ab3edad8a5133f1"},
     {"Eye of the Void island", 11, -9, "0ba1343ecccd2c6db0337e4234b3a0ad427ac067356b1a441ca370374817ae69"},
     {"Deep Shark reef", -7, 5, "4564ede8ccd8749182be254d6680e620aefa6029d7b4481eee14ea8712512e59"},
