@@ -141,8 +141,8 @@ public:
 
     // Whether a worm or a lair feature opened cell (x, y); false outside the grid.
     bool IsCarved(int x, int y) const;
-    // Carves every (x + i, y + j) with i^2 + j^2 <= radius^2. Writes the grid without the lock: the
-    // carving calls it, and a test may on a generator no other thread sees.
+    // Carves every (x + i, y + j) with i^2 + j^2 <= radius^2. Writes the grid without the lock, so
+    // only the carving calls it (and tests, on a generator no other thread sees).
     void CarveDisc(int x, int y, float radius);
 
     // --- Chunk generation (CaveWorldGeneratorChunk.cpp) ---
@@ -160,7 +160,8 @@ public:
     bool InSporeMotherZone(int x, int y) const;
     // The volcano's magma lake under its heart chamber, or one of the lava tubes' pools.
     bool InMagmaZone(int x, int y) const;
-    // Deep water veins stay out of the Slime King's surroundings and out of dry regions.
+    // Deep water veins stay out of the Slime King's surroundings and out of wide regions that a
+    // slow noise picks.
     bool IsVeinSuppressed(int x, int y) const;
     // A cell on a ridge of the water-vein noise.
     bool IsVeinRidge(int x, int y) const;

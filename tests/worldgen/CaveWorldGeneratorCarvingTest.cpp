@@ -11,6 +11,7 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <limits>
 #include <memory>
 #include <string>
 #include <thread>
@@ -164,6 +165,26 @@ TEST(CaveWorldGeneratorCarvingTest, ForksNeedTwentyFourStepsAndABatchHoldsAtMost
         LogCapture log;
         g.EnsureCavesCarved();
         EXPECT_EQ(log.Count(std::string("RunWormBatch: ") + c.finished), 1) << c.length;
+    }
+}
+
+// Cave tunables from outside that the carving cannot loop over fall back to their defaults.
+TEST(CaveWorldGeneratorCarvingTest, UnusableCaveSettingsCarveTheDefaultCaves) {
+    WorldGenSettings broken = WithSeed(42);
+    broken.tunnelCount = INT_MAX;
+    broken.tunnelRadiusMax = std::numeric_limits<float>::infinity();
+    broken.chamberTurnRate = std::numeric_limits<float>::quiet_NaN();
+    broken.deadEndLength = -7;
+    LogCapture log;
+    CaveWorldGenerator g(broken);
+    g.EnsureCavesCarved();
+    EXPECT_EQ(log.Count(LogLevel::WARN, "WorldGenSettings: "), 4);
+    EXPECT_EQ(log.Count("RunWormBatch: starting with count=128, radiusMax=9"), 1);
+    EXPECT_EQ(log.Count("RunWormBatch: finished with 160 total worms in queue"), 1);
+    CaveWorldGenerator reference(WithSeed(42));
+    reference.EnsureCavesCarved();
+    for (int x = -16384; x < 16384; x += 5) {
+        for (int y = -100; y < 600; y += 5) ASSERT_EQ(g.IsCarved(x, y), reference.IsCarved(x, y)) << x << "," << y;
     }
 }
 
