@@ -5,7 +5,6 @@
 #include "world/MaterialDatabase.h"
 #include "world/WorldChunk.h"
 #include "worldgen/CaveWorldGenerator.h"
-#include "worldgen/FloatToInt.h"
 #include "worldgen/ValueNoise.h"
 
 #include <algorithm>
@@ -19,7 +18,6 @@ constexpr std::uint64_t kCrackSalt = 0xC2ACC5EE;
 constexpr std::uint64_t kCavernSalt = 0x61A47CAF;
 constexpr std::uint64_t kHollowSaltF = 0xDE4CA4E1;
 constexpr std::uint64_t kHollowSaltG = 0xDE4CA4E2;
-constexpr std::uint64_t kDryRegionSalt = 0xD24CA4E5;  // the water veins' suppression noise
 constexpr std::uint64_t kFloraPatchSalt = 0x6A2DE7B1;
 constexpr std::uint64_t kGoldSalt = 0x4E3E11A;
 constexpr std::uint64_t kCrystalSalt = 0xC0169B11;
@@ -35,7 +33,6 @@ constexpr std::uint64_t kCrustSalt = 0xFA15EF10;
 
 constexpr int kCaveBandAbove = 240;   // pass 1 starts this many rows above depth D
 constexpr float kDepthRamp = 120.0f;  // rows below D over which caverns and gold grow common
-constexpr int kVolcanoBand = 220;     // columns from the volcano's axis
 constexpr int kFloodRowMin = 220;     // flooded caverns hold water only below this world row
 constexpr float kDenseFlora = 5.0f;   // flora weight in lairs and dense patches
 constexpr float kSparseFlora = 0.35f;
@@ -112,33 +109,14 @@ float CaveDecorations::CellHash(int x, int y, std::uint32_t a, std::uint32_t b, 
     return Hash2D(static_cast<int>(a * wx), static_cast<int>(b * wy), m_Seed ^ salt);
 }
 
-bool CaveDecorations::Flooded(int x, int y) const {
-    const int wx = WorldX(x);
-    const int wy = WorldY(y);
-    const CaveWorldGenerator& g = m_Generator;
-    if (ColumnDistance(wx, g.m_SlimeKingX) <= 460 && ColumnDistance(wy, g.m_SlimeKingY) <= 270) return false;
-    return ValueNoise2D(static_cast<float>(wx) / 420.0f, static_cast<float>(wy) / 260.0f, m_Seed ^ kDryRegionSalt) <=
-           0.4f;
-}
+// The caverns of wet regions flood: everywhere the deep water veins are not suppressed.
+bool CaveDecorations::Flooded(int x, int y) const { return !m_Generator.IsVeinSuppressed(WorldX(x), WorldY(y)); }
 
-bool CaveDecorations::InSporeZone(int x, int y) const {
-    const CaveWorldGenerator& g = m_Generator;
-    if (g.m_SporeMotherX == kLairNone) return false;
-    const int wx = WorldX(x);
-    const int wy = WorldY(y);
-    if (ColumnDistance(wx, g.m_SporeMotherX) <= 288 && ColumnDistance(wy, g.m_SporeMotherY) <= 108) return true;
-    return ColumnDistance(wx, g.m_SporeShaftX) <= 24 && wy >= static_cast<std::int64_t>(g.m_SporeShaftTopY) - 60 &&
-           wy <= g.m_SporeMotherY;
-}
+bool CaveDecorations::InSporeZone(int x, int y) const { return m_Generator.InSporeMotherZone(WorldX(x), WorldY(y)); }
 
-bool CaveDecorations::InVolcanoBand(int x) const {
-    return ColumnDistance(WorldX(x), m_Generator.m_VolcanoX) < kVolcanoBand;
-}
+bool CaveDecorations::InVolcanoBand(int x) const { return m_Generator.NearVolcano(WorldX(x)); }
 
-bool CaveDecorations::InSlimeKingCore(int x, int y) const {
-    return ColumnDistance(WorldX(x), m_Generator.m_SlimeKingX) <= 308 &&
-           ColumnDistance(WorldY(y), m_Generator.m_SlimeKingY) <= 118;
-}
+bool CaveDecorations::InSlimeKingCore(int x, int y) const { return m_Generator.InSlimeKingBox(WorldX(x), WorldY(y)); }
 
 float CaveDecorations::FloraWeight(int x, int y) const {
     if (InSlimeKingCore(x, y) || InSporeZone(x, y)) return kDenseFlora;

@@ -265,12 +265,3 @@ bool CaveWorldGenerator::IsVeinSuppressed(int x, int y) const {
                                  m_Settings.seed ^ kVeinSuppressionSalt);
     return n > 0.4f;
 }
-
-// --- Vegetation and cave decorations -----------------------------------------------------------
-// Their passes slot in here, in this order around the ores: the trees draw from the chunk's stream
-// before the ores do, the decorations dress the finished caves before the sea is marked. Until
-// they are planted a chunk has bare ground and bare cave walls.
-
-void CaveWorldGenerator::PlaceTrees(WorldChunk& /*chunk*/, ChunkGenContext& /*ctx*/) const {}
-
-void CaveWorldGenerator::PlaceCaveDecorations(WorldChunk& /*chunk*/, ChunkGenContext& /*ctx*/) const {}

@@ -14,3 +14,9 @@ void CaveWorldGenerator::PlaceCaveDecorations(WorldChunk& chunk) const {
 void CaveWorldGenerator::PlaceCaveDecorations(WorldChunk& chunk, const int* surfaceRows) const {
     CaveDecorations(*this, chunk, surfaceRows).Run();
 }
+
+void CaveWorldGenerator::PlaceCaveDecorations(WorldChunk& chunk, ChunkGenContext& ctx) const {
+    int surfaceRows[ChunkGenContext::kSize];
+    for (int x = 0; x < ChunkGenContext::kSize; ++x) surfaceRows[x] = ctx.columns[x].surface;
+    PlaceCaveDecorations(chunk, surfaceRows);
+}

@@ -154,6 +154,16 @@ void CaveWorldGenerator::PlaceTrees(WorldChunk& chunk, Pcg32Rng& rng, const int*
     }
 }
 
+void CaveWorldGenerator::PlaceTrees(WorldChunk& chunk, ChunkGenContext& ctx) const {
+    int surfaceRows[ChunkGenContext::kSize];
+    BiomeId biomes[ChunkGenContext::kSize];
+    for (int x = 0; x < ChunkGenContext::kSize; ++x) {
+        surfaceRows[x] = ctx.columns[x].surface;
+        biomes[x] = ctx.columns[x].biome;
+    }
+    PlaceTrees(chunk, ctx.rng, surfaceRows, biomes);
+}
+
 void CaveWorldGenerator::PlaceTree_Desert(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uint8_t trunk,
                                           int size) {
     static const std::uint8_t deadWood = Id("dead_wood");

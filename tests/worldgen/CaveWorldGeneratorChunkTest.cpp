@@ -149,10 +149,13 @@ TEST_F(CaveWorldGeneratorChunkTest, SurfaceRowIsAirOverTheBiomesTopMaterial) {
         if (!IsPlainLandColumn(x)) continue;
         const int s = G().SurfaceHeight(x);
         const std::uint8_t top = G().PickLayerMaterial(1, G().ColumnBiome(x));
-        EXPECT_EQ(At(x, s).material, 0) << x;
+        // A plant may stand on the ground and its roots may have replaced the top ground cell.
+        const bool planted = At(x, s).material != 0;
+        EXPECT_TRUE(!planted || LatePassMaterials().count(At(x, s).material) != 0) << x;
         const std::uint8_t below = At(x, s + 1).material;
         const bool flinted = below == flint && flintable.count(top) != 0;
-        EXPECT_TRUE(below == top || flinted) << x << ": " << int(below) << " instead of " << int(top);
+        const bool rooted = planted && LatePassMaterials().count(below) != 0;
+        EXPECT_TRUE(below == top || flinted || rooted) << x << ": " << int(below) << " instead of " << int(top);
         ++checked;
     }
     EXPECT_GT(checked, 15);
@@ -184,6 +187,7 @@ TEST_F(CaveWorldGeneratorChunkTest, OpenSeaFillsFromSeaLevelToTheFloorOverFortyR
         EXPECT_EQ(At(x, 29).material, 0) << x;
         for (int y = 30; y <= s; ++y) {
             const Cell& cell = At(x, y);
+            if (cell.material == MaterialId("coral") || cell.material == MaterialId("kelp")) continue;  // sea floor growth
             ASSERT_EQ(cell.material, MaterialId("water")) << x << "," << y;
             ASSERT_NE(cell.health & kOceanWaterBit, 0) << x << "," << y;
         }
@@ -218,6 +222,10 @@ TEST_F(CaveWorldGeneratorChunkTest, PondsStandAtTheirHigherBankAndAreFresh) {
             for (int y = top; y < top + 12; ++y) {
                 if (G().IsVeinRidge(c, y)) continue;
                 const Cell& cell = At(c, y);
+                if (cell.material != 0 && cell.material != MaterialId("water") &&
+                    LatePassMaterials().count(cell.material) != 0) {
+                    continue;  // a plant from the bank reaching over the pond
+                }
                 if (y < top + 2) {
                     EXPECT_EQ(cell.material, 0) << c << "," << y;
                 } else {
@@ -225,7 +233,9 @@ TEST_F(CaveWorldGeneratorChunkTest, PondsStandAtTheirHigherBankAndAreFresh) {
                     EXPECT_EQ(cell.health & kOceanWaterBit, 0) << "pond water is fresh";
                 }
             }
-            for (int y = G().SurfaceHeight(c); y < top; ++y) EXPECT_EQ(At(c, y).material, 0) << "bank above the water";
+            for (int y = G().SurfaceHeight(c); y < top; ++y) {
+                EXPECT_EQ(LatePassMaterials().count(At(c, y).material), 1u) << "bank above the water";
+            }
         }
         ++ponds;
         x = right;
@@ -283,7 +293,7 @@ TEST_F(CaveWorldGeneratorChunkTest, VolcanoHoldsMagmaUnderItsHeartChamberAndInIt
 }
 
 // Structure marks sit only where their rule allows; later passes may have turned the material into
-// ore or flint (a new material keeps the mark).
+// ore, flint, a plant's roots or a cave decoration (a new material keeps the mark).
 TEST_F(CaveWorldGeneratorChunkTest, StructureMarksFollowTheirRules) {
     G().EnsureCavesCarved();
     const std::set<std::uint8_t> soil = Ids({"dirt", "mud", "frozen_dirt", "tropical_soil", "mycelium", "flint"});
@@ -294,6 +304,9 @@ TEST_F(CaveWorldGeneratorChunkTest, StructureMarksFollowTheirRules) {
     const std::uint8_t lattice = StructureDatabase::FindIdByName("crystal_lattice");
     const std::uint8_t support = StructureDatabase::FindIdByName("wooden_support");
     const std::uint8_t metal = StructureDatabase::FindIdByName("metal_reinforcement");
+    const auto holds = [](const std::set<std::uint8_t>& kind, std::uint8_t m) {
+        return kind.count(m) != 0 || LatePassMaterials().count(m) != 0;
+    };
     std::map<int, int> marks;
     for (const auto& [cx, cy] : SampleChunks()) {
         const WorldChunk& chunk = m_Cells->ChunkHolding(cx * 256, cy * 256);
@@ -309,13 +322,13 @@ TEST_F(CaveWorldGeneratorChunkTest, StructureMarksFollowTheirRules) {
                                         G().IsCarved(x, y - 1);
                 ++marks[cell.structure];
                 if (cell.structure == roots) {
-                    EXPECT_EQ(soil.count(cell.material), 1u) << x << "," << y;
+                    EXPECT_TRUE(holds(soil, cell.material)) << x << "," << y;
                     EXPECT_TRUE(biome == BiomeId::Tundra || depth < kG + kD) << "roots stop at the soil's bottom";
                 } else if (cell.structure == cracked) {
-                    EXPECT_EQ(rock.count(cell.material), 1u) << x << "," << y;
+                    EXPECT_TRUE(holds(rock, cell.material)) << x << "," << y;
                     EXPECT_TRUE(besideCave) << x << "," << y;
                 } else if (cell.structure == lattice) {
-                    EXPECT_EQ(hardRock.count(cell.material), 1u) << x << "," << y;
+                    EXPECT_TRUE(holds(hardRock, cell.material)) << x << "," << y;
                     EXPECT_FALSE(besideCave) << x << "," << y;
                 } else if (cell.structure == support) {
                     EXPECT_GE(depth, 20);
@@ -324,7 +337,7 @@ TEST_F(CaveWorldGeneratorChunkTest, StructureMarksFollowTheirRules) {
                     EXPECT_FALSE(G().IsCarved(x, y - 1) || G().IsCarved(x, y + 1));
                 } else {
                     EXPECT_EQ(cell.structure, metal);
-                    EXPECT_EQ(hardRock.count(cell.material), 1u) << x << "," << y;
+                    EXPECT_TRUE(holds(hardRock, cell.material)) << x << "," << y;
                     EXPECT_GE(depth, 160);
                 }
             }

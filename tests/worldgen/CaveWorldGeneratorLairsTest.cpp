@@ -69,7 +69,8 @@ TEST_F(CaveWorldGeneratorLairsTest, EveryLairCellCarriesTheMaterialOfItsCode) {
          {"meteorite_ore", "cosmic_crystal", "star_fragment"},
          g.m_VoidEyeX - 262, g.m_VoidEyeY + 5, g.m_VoidEyeX + 262, g.m_VoidEyeY + 225},
     };
-    // Rock may since have become ore (or tundra ice): the mark of a later pass, not of the lair.
+    // Rock may since have become ore (or tundra ice), and any cell a plant, a cave growth, dressed
+    // rock or a hollow: the marks of later passes, not of the lair.
     const std::set<std::uint8_t> rockLater = {MaterialId("coal"), MaterialId("copper_ore"), MaterialId("iron_ore"),
                                               MaterialId("ice")};
     GeneratedCells cells(g);
@@ -85,7 +86,8 @@ TEST_F(CaveWorldGeneratorLairsTest, EveryLairCellCarriesTheMaterialOfItsCode) {
                 const std::uint8_t expected = MaterialId(lair.materials[static_cast<std::size_t>(code - 1)]);
                 const std::uint8_t actual = cells.At(x, y).material;
                 const bool rock = expected == MaterialId("stone") || expected == MaterialId("hard_stone");
-                ASSERT_TRUE(actual == expected || (rock && rockLater.count(actual) != 0))
+                const bool later = (rock && rockLater.count(actual) != 0) || LatePassMaterials().count(actual) != 0;
+                ASSERT_TRUE(actual == expected || later)
                     << lair.name << " code " << code << " at " << x << "," << y << ": " << int(actual);
             }
         }

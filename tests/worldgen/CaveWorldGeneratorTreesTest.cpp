@@ -1,6 +1,7 @@
 // The tree pass: which columns it visits, what each costs in draws, the chance and clearance
 // rules, and that a chunk's plants do not depend on the thread that grows them.
 #include "tests/worldgen/trees/GrowthTestSupport.h"
+#include "world/StructureDatabase.h"
 #include "worldgen/CaveWorldGenerator.h"
 
 #include <gtest/gtest.h>
@@ -257,5 +258,36 @@ TEST_F(CaveWorldGeneratorTreesTest, EveryBiomesPlantsComeOutTheSameOnAnyThread) 
         other.join();
         ASSERT_EQ(std::memcmp(onMain.data(), onWorker.data(), onMain.size() * sizeof(Cell)), 0);
         ASSERT_EQ(std::memcmp(onMain.data(), onOther.data(), onMain.size() * sizeof(Cell)), 0);
+    }
+}
+
+TEST_F(CaveWorldGeneratorTreesTest, GeneratedChunksShowTheirBiomesPlantsAndTheirCavesDecorations) {
+    ASSERT_TRUE(StructureDatabase::Load(ORVANE_SOURCE_DIR "/data/structures.json"));
+    struct Case {
+        const char* what;
+        int cx, cy;
+        std::vector<const char*> shows;
+    };
+    // Seed 42: chunks holding the surface of one biome each, and a deep cave.
+    const Case cases[] = {
+        {"Forest", -61, -1, {"wood", "leaves"}},
+        {"Desert", 7, 0, {"cactus", "dead_wood"}},
+        {"Tundra", 14, -1, {"dead_wood"}},
+        {"Swamp", -580, 0, {"wood"}},
+        {"Jungle", 25, -1, {"wood", "vine", "bamboo"}},
+        {"MushroomGrotto", -45, 0, {"mushroom_cap", "spore_block"}},
+        {"CoralShallows", -3, 0, {"coral", "kelp"}},
+        {"TropicalForest", -466, -1, {"palm_wood", "palm_leaf", "coconut", "tropical_flower"}},
+        {"deep cave", 18, 3, {"cave_spire", "gold_ore", "blastcap", "lantern_vine", "gloomspit", "gleam_moss"}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldChunk chunk(c.cx, c.cy);
+        m_Generator->GenerateChunk(chunk);
+        for (const char* name : c.shows) {
+            int count = 0;
+            for (int i = 0; i < WorldChunk::kCellCount; ++i) count += chunk.Cells()[i].material == Id(name);
+            EXPECT_GT(count, 0) << name;
+        }
     }
 }

@@ -14,6 +14,24 @@ void LoadShippedTables() {
 
 std::uint8_t MaterialId(const char* name) { return MaterialDatabase::FindIdByName(name); }
 
+const std::set<std::uint8_t>& LatePassMaterials() {
+    static const std::set<std::uint8_t> materials = [] {
+        std::set<std::uint8_t> ids;
+        for (const char* name : {// plants of the tree pass
+                                 "wood", "roots", "leaves", "dead_wood", "cactus", "tropical_flower", "ice", "vine",
+                                 "bamboo", "mushroom_cap", "spore_block", "palm_wood", "palm_leaf", "coconut", "coral",
+                                 "kelp", "fern",
+                                 // cave decorations
+                                 "air", "water", "cave_spire", "gold_ore", "crystal", "obsidian", "blastcap",
+                                 "blastcap_stem", "gloomspit", "lantern_vine", "lantern_bulb", "gleam_moss",
+                                 "brittle_crust"}) {
+            ids.insert(MaterialId(name));
+        }
+        return ids;
+    }();
+    return materials;
+}
+
 std::string ChunkHash(const WorldChunk& chunk) {
     return Sha256Hex(chunk.Cells(), sizeof(Cell) * WorldChunk::kCellCount);
 }

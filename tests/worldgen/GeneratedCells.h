@@ -8,6 +8,7 @@
 
 #include <cstdint>
 #include <map>
+#include <set>
 #include <memory>
 #include <string>
 #include <utility>
@@ -18,6 +19,11 @@ void LoadShippedTables();
 
 // The id of a material of the loaded table (0 when missing).
 std::uint8_t MaterialId(const char* name);
+
+// What the tree pass and the cave decorations, the last shaping steps, may have left in a cell that
+// the earlier steps filled: plants and cave growths over anything (air, water, ground), and deep
+// down hollowed cells (air, water) and dressed rock. Tests of the earlier steps accept these.
+const std::set<std::uint8_t>& LatePassMaterials();
 
 // SHA-256 of all four bytes of every cell of a chunk, row by row.
 std::string ChunkHash(const WorldChunk& chunk);
