@@ -187,7 +187,8 @@ TEST_F(CaveWorldGeneratorChunkTest, OpenSeaFillsFromSeaLevelToTheFloorOverFortyR
         EXPECT_EQ(At(x, 29).material, 0) << x;
         for (int y = 30; y <= s; ++y) {
             const Cell& cell = At(x, y);
-            if (cell.material == MaterialId("coral") || cell.material == MaterialId("kelp")) continue;  // sea floor growth
+            // Coral and kelp grow up from the sea floor into the water.
+            if (cell.material == MaterialId("coral") || cell.material == MaterialId("kelp")) continue;
             ASSERT_EQ(cell.material, MaterialId("water")) << x << "," << y;
             ASSERT_NE(cell.health & kOceanWaterBit, 0) << x << "," << y;
         }
