@@ -4,7 +4,10 @@
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
 
+#include <benchmark/benchmark.h>
+
 #include <filesystem>
+#include <iostream>
 
 void LoadShippedContent() {
     static const bool loaded = [] {
@@ -21,4 +24,14 @@ void LoadShippedContent() {
         return true;
     }();
     (void)loaded;
+}
+
+int RunBenchmarksOnStandardError(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }
