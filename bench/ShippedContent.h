@@ -1,6 +1,5 @@
-// ShippedContent: the game's own material and structure tables and material tiles, and the common
-// runner, for benchmarks
-// that should measure what the game does with them.
+// ShippedContent: the game's own material and structure tables and material tiles, for benchmarks
+// that should measure what the game does with them, and the runner those benchmarks share.
 #pragma once
 
 // Loads them once, from a scratch working folder that links to the source tree's data/ (the
