@@ -1,7 +1,8 @@
 // The conduit region pass: one pass over the chunks around the centre holding one large network
 // (a comb of 127 conduit rows off a spine, 31 000 cells, fed by a source, every tooth an open end),
 // and one pass over the same chunks without any conduit.
-#include "bench/BenchWorld.h"
+#include "bench/AirChunks.h"
+#include "bench/ShippedContent.h"
 #include "world/CellNetworkSystem.h"
 #include "world/World.h"
 
@@ -21,9 +22,9 @@ void BuildComb(World& world) {
 }
 
 void BM_RegionPassLargeNetwork(benchmark::State& state) {
-    BenchWorld::LoadShippedTables();
+    LoadShippedContent();
     World world;
-    BenchWorld::LoadAirChunks(world, -1, 0, -1, 0);
+    LoadAirChunks(world, -1, 0, -1, 0);
     BuildComb(world);
     CellNetworkSystem networks;
     long cells = 0;
@@ -36,9 +37,9 @@ void BM_RegionPassLargeNetwork(benchmark::State& state) {
 BENCHMARK(BM_RegionPassLargeNetwork)->Unit(benchmark::kMicrosecond);
 
 void BM_RegionPassNoConduits(benchmark::State& state) {
-    BenchWorld::LoadShippedTables();
+    LoadShippedContent();
     World world;
-    BenchWorld::LoadAirChunks(world, -1, 0, -1, 0);
+    LoadAirChunks(world, -1, 0, -1, 0);
     CellNetworkSystem networks;
     for (auto _ : state) networks.Update(world, 128.0f, 128.0f, CellNetworkSystem::kPassSeconds);
     state.SetItemsProcessed(state.iterations() * 4 * 65536);  // cells scanned

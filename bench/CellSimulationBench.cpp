@@ -2,7 +2,8 @@
 // flowing water (scattered cells, or packed blocks), over a settled window (a sand heap and a lake at rest), over an awake window of
 // bare stone and air, and the soil pass that runs every 30th step. Figures: time per step, and
 // cell visits per second (the 193 x 193 cells of the window, every step).
-#include "bench/BenchWorld.h"
+#include "bench/AirChunks.h"
+#include "bench/ShippedContent.h"
 #include "world/CellSimulation.h"
 #include "world/MaterialDatabase.h"
 #include "world/World.h"
@@ -21,7 +22,7 @@ struct Ids {
 };
 
 const Ids& Prepare() {
-    BenchWorld::LoadShippedTables();
+    LoadShippedContent();
     static const Ids ids{MaterialDatabase::FindIdByName("sand"), MaterialDatabase::FindIdByName("water"),
                          MaterialDatabase::FindIdByName("stone")};
     return ids;
@@ -103,7 +104,7 @@ template <void (*Fill)(World&, const Ids&)>
 void StepFromFill(benchmark::State& state) {
     const Ids& ids = Prepare();
     World world;
-    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
+    LoadAirChunks(world, 0, 1, 0, 1);
     CellSimulation sim;
     const int stepsPerFill = static_cast<int>(state.range(0));
     int step = stepsPerFill;
@@ -139,7 +140,7 @@ template <void (*Fill)(World&, CellSimulation&, const Ids&)>
 void StepAtRest(benchmark::State& state) {
     const Ids& ids = Prepare();
     World world;
-    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
+    LoadAirChunks(world, 0, 1, 0, 1);
     CellSimulation sim;
     Fill(world, sim, ids);
     for (auto _ : state) sim.Step(world, kCentre, kCentre, kOneStep);
@@ -155,7 +156,7 @@ BENCHMARK(BM_StepStillWindow)->Unit(benchmark::kMicrosecond);
 void BM_GrowSoil(benchmark::State& state) {
     const Ids& ids = Prepare();
     World world;
-    BenchWorld::LoadAirChunks(world, -1, 2, -1, 2);
+    LoadAirChunks(world, -1, 2, -1, 2);
     FillActive(world, ids);
     CellSimulation sim;
     for (auto _ : state) {

@@ -1,7 +1,8 @@
 // The fire pass with the shipped tables: one tick over its 321 x 321 window with a field of coal
 // burning (every fourth cell alight at the start, the rest catching), and one tick over an awake
 // window where nothing burns.
-#include "bench/BenchWorld.h"
+#include "bench/AirChunks.h"
+#include "bench/ShippedContent.h"
 #include "world/FireSystem.h"
 #include "world/MaterialDatabase.h"
 #include "world/ParticleEmitter.h"
@@ -29,10 +30,10 @@ void FillBurningField(World& world, std::uint8_t coal) {
 }
 
 void BM_FireTickBurningField(benchmark::State& state) {
-    BenchWorld::LoadShippedTables();
+    LoadShippedContent();
     const std::uint8_t coal = MaterialDatabase::FindIdByName("coal");
     World world;
-    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
+    LoadAirChunks(world, 0, 1, 0, 1);
     FireSystem fire;
     CountingEmitter particles;
     int tick = 0;
@@ -51,9 +52,9 @@ void BM_FireTickBurningField(benchmark::State& state) {
 BENCHMARK(BM_FireTickBurningField)->Unit(benchmark::kMicrosecond);
 
 void BM_FireTickNothingBurning(benchmark::State& state) {
-    BenchWorld::LoadShippedTables();
+    LoadShippedContent();
     World world;
-    BenchWorld::LoadAirChunks(world, 0, 1, 0, 1);
+    LoadAirChunks(world, 0, 1, 0, 1);
     const std::uint8_t stone = MaterialDatabase::FindIdByName("stone");
     for (int y = kCentre; y <= kCentre + kHalf; ++y) {
         for (int x = kCentre - kHalf; x <= kCentre + kHalf; ++x) world.SetCell(x, y, stone);

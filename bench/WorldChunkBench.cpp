@@ -1,6 +1,6 @@
 // Chunk colouring with the shipped tables and tiles: building and colouring a whole chunk, a full
 // rebake, single-cell writes with their recolouring, and tile sampling.
-#include "bench/BenchWorld.h"
+#include "bench/ShippedContent.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
@@ -17,12 +17,15 @@ struct Ids {
     std::uint8_t cracked;
 };
 
+// The shipped tables and tiles, and the ids the chunk below is made of.
 const Ids& Prepare() {
-    BenchWorld::LoadShippedTables();
-    static const Ids ids{MaterialDatabase::FindIdByName("grass"), MaterialDatabase::FindIdByName("dirt"),
-                         MaterialDatabase::FindIdByName("stone"), MaterialDatabase::FindIdByName("hard_stone"),
-                         MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("coal"),
-                         StructureDatabase::FindIdByName("cracked")};
+    static const Ids ids = [] {
+        LoadShippedContent();
+        return Ids{MaterialDatabase::FindIdByName("grass"), MaterialDatabase::FindIdByName("dirt"),
+                   MaterialDatabase::FindIdByName("stone"), MaterialDatabase::FindIdByName("hard_stone"),
+                   MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("coal"),
+                   StructureDatabase::FindIdByName("cracked")};
+    }();
     return ids;
 }
 

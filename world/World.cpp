@@ -129,10 +129,14 @@ void World::RevealCircle(float x, float y, float radius) {
     const double r = std::ceil(static_cast<double>(radius));
     const double cx = std::floor(static_cast<double>(x));
     const double cy = std::floor(static_cast<double>(y));
-    const int rowStart = static_cast<int>(std::max(cy - r, static_cast<double>(kExploredMinY)));
-    const int rowEnd = static_cast<int>(std::min(cy + r, static_cast<double>(kExploredMaxY)));
-    const int columnStart = static_cast<int>(std::max(cx - r, static_cast<double>(kExploredMinX)));
-    const int columnEnd = static_cast<int>(std::min(cx + r, static_cast<double>(kExploredMaxX)));
+    // An empty range (start past end) when the disc lies wholly off the map.
+    const auto clampTo = [](double value, int low, int high) {
+        return static_cast<int>(std::clamp(value, static_cast<double>(low), static_cast<double>(high)));
+    };
+    const int rowStart = clampTo(cy - r, kExploredMinY, kExploredMaxY + 1);
+    const int rowEnd = clampTo(cy + r, kExploredMinY - 1, kExploredMaxY);
+    const int columnStart = clampTo(cx - r, kExploredMinX, kExploredMaxX + 1);
+    const int columnEnd = clampTo(cx + r, kExploredMinX - 1, kExploredMaxX);
     const float radiusSquared = radius * radius;
     for (int j = rowStart; j <= rowEnd; ++j) {
         const float dy = static_cast<float>(j) - y;

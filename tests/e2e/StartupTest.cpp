@@ -42,7 +42,8 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
                                        "Creating window: 1600x900 \"ZERIVAN Demo\"", "Window created successfully",
                                        "Renderer initialized (OpenGL + Dear ImGui)",
                                        "MaterialDatabase: Loaded ", "MaterialTextureAtlas: loaded ",
-                                       "StructureDatabase: loaded ", "Entering main loop..."});
+                                       "StructureDatabase: loaded ", "CaveWorldGenerator: ",
+                                       "Using CaveWorldGenerator (seed 42)", "Entering main loop..."});
     {
         const auto messages = game.LogMessages();
         // Every shipped tile is the placeholder its manifest records, and every looked-up name exists.

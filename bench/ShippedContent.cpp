@@ -1,15 +1,15 @@
-#include "bench/BenchWorld.h"
+#include "bench/ShippedContent.h"
 
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
-#include "world/World.h"
+
+#include <benchmark/benchmark.h>
 
 #include <filesystem>
+#include <iostream>
 
-namespace BenchWorld {
-
-void LoadShippedTables() {
+void LoadShippedContent() {
     static const bool loaded = [] {
         namespace fs = std::filesystem;
         const fs::path dir = fs::temp_directory_path() / "orvane-bench";
@@ -26,10 +26,12 @@ void LoadShippedTables() {
     (void)loaded;
 }
 
-void LoadAirChunks(World& world, int cx0, int cx1, int cy0, int cy1) {
-    for (int cy = cy0; cy <= cy1; ++cy) {
-        for (int cx = cx0; cx <= cx1; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
-    }
+int RunBenchmarksOnStandardError(int argc, char** argv) {
+    benchmark::Initialize(&argc, argv);
+    benchmark::ConsoleReporter reporter(benchmark::ConsoleReporter::OO_Tabular);
+    reporter.SetOutputStream(&std::cerr);
+    reporter.SetErrorStream(&std::cerr);
+    benchmark::RunSpecifiedBenchmarks(&reporter);
+    benchmark::Shutdown();
+    return 0;
 }
-
-} // namespace BenchWorld
