@@ -197,6 +197,7 @@ private:
     }
     // Material category of a neighbour; a chunk that is not loaded reads as air.
     int CategoryBeside(const Here& here, int dx, int dy) const {
+        if (here.interior) return CategoryOf(here.self.cells[here.self.index + dx + dy * WorldChunk::kSize].material);
         const Slot slot = Beside(here, dx, dy);
         return slot.chunk ? CategoryOf(slot.Get().material) : kGas;
     }
@@ -214,6 +215,10 @@ private:
     bool Slide(const Here& here, Cell cell, int side);
     // TryMove for a source already known to be loaded, not air and not yet moved this step.
     bool MoveTo(const Slot& from, Cell mover, const Slot& to);
+    // MoveTo the cell (dx, dy) away from the one being updated.
+    bool MoveBeside(const Here& here, Cell mover, int dx, int dy) {
+        return MoveTo(here.self, mover, Beside(here, dx, dy));
+    }
     // Swaps two cells, both taking the stamp.
     void Exchange(const Slot& from, Cell mover, const Slot& to, Cell target);
 
@@ -328,7 +333,7 @@ inline void StepRules::UpdateLiquid(const Here& here, Cell cell) {
         here.self.Put({cell.material, cell.health, cell.structure, m_Stamp});
         return;  // settled
     }
-    if (MoveTo(here.self, cell, Beside(here, 0, 1)) || Slide(here, cell, m_LeftToRight ? -1 : 1)) return;
+    if (MoveBeside(here, cell, 0, 1) || Slide(here, cell, m_LeftToRight ? -1 : 1)) return;
     if (reshaded) here.self.Put(cell);
 }
 
@@ -391,14 +396,13 @@ bool StepRules::IsHeat(std::uint8_t material) const {
 }
 
 inline bool StepRules::Slide(const Here& here, Cell cell, int side) {
-    if (MoveTo(here.self, cell, Beside(here, side, 1)) || MoveTo(here.self, cell, Beside(here, -side, 1))) return true;
+    if (MoveBeside(here, cell, side, 1) || MoveBeside(here, cell, -side, 1)) return true;
     const int reach = m_Values.spread[cell.material];
     // A sideways move jumps over whatever it cannot displace; only a solid cell blocks the way.
     for (const int direction : {side, -side}) {
         for (int i = 1; i <= reach; ++i) {
-            const Slot to = Beside(here, i * direction, 0);
-            if (MoveTo(here.self, cell, to)) return true;
-            if (to.chunk && CategoryOf(to.Get().material) == kSolid) break;
+            if (MoveBeside(here, cell, i * direction, 0)) return true;
+            if (CategoryBeside(here, i * direction, 0) == kSolid) break;  // not loaded reads as gas
         }
     }
     return false;
