@@ -1,5 +1,6 @@
 // Chunk colouring with the shipped tables and tiles: building and colouring a whole chunk, a full
 // rebake, single-cell writes with their recolouring, and tile sampling.
+#include "bench/ShippedTables.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
@@ -7,12 +8,9 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Ids {
     std::uint8_t grass, dirt, stone, hardStone, water, coal;
@@ -22,15 +20,7 @@ struct Ids {
 // Loads the shipped tables and tiles once, from a scratch working folder linked to data/.
 const Ids& Prepare() {
     static const Ids ids = [] {
-        const fs::path dir = fs::temp_directory_path() / "orvane-chunk-bench";
-        fs::create_directories(dir);
-        std::error_code ignored;
-        fs::remove(dir / "data", ignored);
-        fs::create_directory_symlink(fs::path(ORVANE_SOURCE_DIR) / "data", dir / "data");
-        fs::current_path(dir);
-        MaterialDatabase::Load("data/materials.json");
-        MaterialTextureAtlas::Load();
-        StructureDatabase::Load("data/structures.json");
+        ShippedTables::Load("orvane-chunk-bench");
         return Ids{MaterialDatabase::FindIdByName("grass"), MaterialDatabase::FindIdByName("dirt"),
                    MaterialDatabase::FindIdByName("stone"), MaterialDatabase::FindIdByName("hard_stone"),
                    MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("coal"),

@@ -2,6 +2,7 @@
 // upload, taking finished chunks over from the worker, and the request churn at the widest zoom.
 // Needs a display (Xvfb + llvmpipe on CI machines); the window is 1280x720 with vsync off.
 #include "app/Camera.h"
+#include "bench/ShippedTables.h"
 #include "app/GlApi.h"
 #include "app/PixelBuffer.h"
 #include "app/Renderer.h"
@@ -9,9 +10,6 @@
 #include "render/WorldRenderer.h"
 #include "world/ChunkStore.h"
 #include "world/World.h"
-#include "world/MaterialDatabase.h"
-#include "world/MaterialTextureAtlas.h"
-#include "world/StructureDatabase.h"
 #include "worldgen/BasicWorldGenerator.h"
 
 #include <SDL3/SDL.h>
@@ -19,14 +17,11 @@
 
 #include <atomic>
 #include <chrono>
-#include <filesystem>
 #include <memory>
 #include <thread>
 #include <vector>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
@@ -43,15 +38,7 @@ struct Context {
 Context& Gl() {
     static Context context;
     static const bool started = [] {
-        const fs::path dir = fs::temp_directory_path() / "orvane-render-bench";
-        fs::create_directories(dir);
-        std::error_code ignored;
-        fs::remove(dir / "data", ignored);
-        fs::create_directory_symlink(fs::path(ORVANE_SOURCE_DIR) / "data", dir / "data");
-        fs::current_path(dir);
-        MaterialDatabase::Load("data/materials.json");
-        MaterialTextureAtlas::Load();
-        StructureDatabase::Load("data/structures.json");
+        ShippedTables::Load("orvane-render-bench");
         if (!SDL_Init(SDL_INIT_VIDEO)) return false;
         WindowConfig config;
         config.width = kWidth;

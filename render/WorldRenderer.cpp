@@ -105,6 +105,19 @@ int ChunkIndex(float worldCoordinate) {
     return std::clamp(FloorToInt(worldCoordinate * (1.0f / WorldRenderer::kChunkSize)), -kLimit, kLimit);
 }
 
+// Visits every chunk of the range in drawing order: rows top to bottom, each left to right.
+template <typename Visit>
+void ForEachChunk(const ChunkRange& range, Visit&& visit) {
+    for (int cy = range.cy0; cy <= range.cy1; ++cy) {
+        for (int cx = range.cx0; cx <= range.cx1; ++cx) visit(cx, cy);
+    }
+}
+
+// The world position of a chunk's top-left corner along one axis.
+float ChunkOrigin(int chunk) {
+    return static_cast<float>(chunk) * WorldRenderer::kChunkSize;
+}
+
 // u_Model: scale (sx, sy), then translation (tx, ty), column-major.
 void SetModel(int location, float tx, float ty, float sx = 1.0f, float sy = 1.0f) {
     if (location < 0) return;
@@ -253,20 +266,18 @@ void WorldRenderer::RenderWorld(World& world, const Camera& camera, const Window
     glBindVertexArray(m_QuadVao);
 
     ChunkStore& chunks = world.Chunks();
-    for (int cy = range.cy0; cy <= range.cy1; ++cy) {
-        for (int cx = range.cx0; cx <= range.cx1; ++cx) {
-            WorldChunk* chunk = chunks.FindChunk(cx, cy);
-            if (!chunk) {
-                chunks.RequestChunk(cx, cy);  // known keys are ignored, so asking every frame is cheap
-                continue;
-            }
-            if (chunk->Pixels().GetTexture() == 0 && !chunk->CreateTexture()) continue;
-            chunk->FlushTexture();
-            SetModel(m_MainModelLocation, static_cast<float>(cx) * kChunkSize, static_cast<float>(cy) * kChunkSize);
-            chunk->Pixels().Bind(0);
-            DrawQuad();
+    ForEachChunk(range, [&](int cx, int cy) {
+        WorldChunk* chunk = chunks.FindChunk(cx, cy);
+        if (!chunk) {
+            chunks.RequestChunk(cx, cy);  // known keys are ignored, so asking every frame is cheap
+            return;
         }
-    }
+        if (chunk->Pixels().GetTexture() == 0 && !chunk->CreateTexture()) return;
+        chunk->FlushTexture();
+        SetModel(m_MainModelLocation, ChunkOrigin(cx), ChunkOrigin(cy));
+        chunk->Pixels().Bind(0);
+        DrawQuad();
+    });
     glBindVertexArray(0);
     ShaderProgram::Unbind();
 
@@ -284,15 +295,13 @@ void WorldRenderer::RenderDebugView(World& world, const Camera& camera, const Wi
     m_DebugProgram.SetInt("u_Mode", mode);
     glBindVertexArray(m_QuadVao);
     const ChunkStore& chunks = world.Chunks();
-    for (int cy = range.cy0; cy <= range.cy1; ++cy) {
-        for (int cx = range.cx0; cx <= range.cx1; ++cx) {
-            const WorldChunk* chunk = chunks.FindChunk(cx, cy);
-            if (!chunk || chunk->Pixels().GetTexture() == 0) continue;  // missing chunks are not requested here
-            SetModel(m_DebugModelLocation, static_cast<float>(cx) * kChunkSize, static_cast<float>(cy) * kChunkSize);
-            chunk->Pixels().Bind(0);
-            DrawQuad();
-        }
-    }
+    ForEachChunk(range, [&](int cx, int cy) {
+        const WorldChunk* chunk = chunks.FindChunk(cx, cy);
+        if (!chunk || chunk->Pixels().GetTexture() == 0) return;  // missing chunks are not requested here
+        SetModel(m_DebugModelLocation, ChunkOrigin(cx), ChunkOrigin(cy));
+        chunk->Pixels().Bind(0);
+        DrawQuad();
+    });
     glBindVertexArray(0);
     ShaderProgram::Unbind();
     glDisable(GL_BLEND);
@@ -309,19 +318,17 @@ void WorldRenderer::RenderChunkGrid(World& world, const Camera& camera, const Wi
     const int modelLocation = glGetUniformLocation(m_LineProgram.GetId(), "u_Model");
     glBindVertexArray(m_OutlineVao);
     const ChunkStore& chunks = world.Chunks();
-    for (int cy = range.cy0; cy <= range.cy1; ++cy) {
-        for (int cx = range.cx0; cx <= range.cx1; ++cx) {
-            // Orange while a chunk's texture still waits for a change to go up.
-            const WorldChunk* chunk = chunks.FindChunk(cx, cy);
-            if (chunk && chunk->Pixels().IsDirty()) {
-                m_LineProgram.SetVec4("u_Color", 1.0f, 0.5f, 0.1f, 0.9f);
-            } else {
-                m_LineProgram.SetVec4("u_Color", 1.0f, 0.95f, 0.1f, 0.6f);
-            }
-            SetModel(modelLocation, static_cast<float>(cx) * kChunkSize, static_cast<float>(cy) * kChunkSize);
-            CallGlDrawArrays(GL_LINE_STRIP, 0, 5);
+    ForEachChunk(range, [&](int cx, int cy) {
+        // Orange while a chunk's texture still waits for a change to go up.
+        const WorldChunk* chunk = chunks.FindChunk(cx, cy);
+        if (chunk && chunk->Pixels().IsDirty()) {
+            m_LineProgram.SetVec4("u_Color", 1.0f, 0.5f, 0.1f, 0.9f);
+        } else {
+            m_LineProgram.SetVec4("u_Color", 1.0f, 0.95f, 0.1f, 0.6f);
         }
-    }
+        SetModel(modelLocation, ChunkOrigin(cx), ChunkOrigin(cy));
+        CallGlDrawArrays(GL_LINE_STRIP, 0, 5);
+    });
     glBindVertexArray(0);
     ShaderProgram::Unbind();
     glDisable(GL_BLEND);

@@ -113,29 +113,45 @@ TEST_F(WorldRendererGlTest, AMissingChunkIsRequestedAndDrawnOnceTheWorkerDeliver
     ExpectNear(Pixel(10, 20), kPlain, "the delivered chunk");
 }
 
-TEST_F(WorldRendererGlTest, CollisionViewTintsSolidCellsAndLeavesAir) {
+TEST_F(WorldRendererGlTest, DebugViewsTintSolidCellsAndLeaveAir) {
     ASSERT_NE(m_World.Chunks().GetOrCreateChunk(0, 0), nullptr);
-    WorldViewOverlays overlays;
-    overlays.debugViewMode = static_cast<int>(DebugViewMode::Collision);
-    Draw(128.0f, 100.0f, overlays);
-    // (0.2, 0.9, 1.0) over the cell at alpha 0.55.
-    const Rgb tinted = {static_cast<int>(std::lround(kPlain[0] * 0.45 + 51.0 * 0.55)),
-                        static_cast<int>(std::lround(kPlain[1] * 0.45 + 229.5 * 0.55)),
-                        static_cast<int>(std::lround(kPlain[2] * 0.45 + 255.0 * 0.55))};
-    ExpectNear(Pixel(10, 20), tinted, "solid cell");
-    ExpectNear(Pixel(60, 20), kClear, "air");
+    struct Case {
+        DebugViewMode mode;
+        std::array<double, 4> overlay;  // colour 0..255 and alpha laid over a solid cell
+    };
+    const double luma = (kPlain[0] * 0.299 + kPlain[1] * 0.587 + kPlain[2] * 0.114) / 255.0;
+    const Case cases[] = {
+        {DebugViewMode::Collision, {51.0, 229.5, 255.0, 0.55}},
+        {DebugViewMode::Material, {76.5, 127.5, 255.0, 0.75}},  // plain is bluest
+        {DebugViewMode::Health, {(1.0 - luma) * 255.0, luma * 255.0, 25.5, 0.7}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(static_cast<int>(c.mode));
+        WorldViewOverlays overlays;
+        overlays.debugViewMode = static_cast<int>(c.mode);
+        Draw(128.0f, 100.0f, overlays);
+        Rgb expected{};
+        for (int i = 0; i < 3; ++i) {
+            expected[static_cast<size_t>(i)] =
+                static_cast<int>(std::lround(kPlain[static_cast<size_t>(i)] * (1.0 - c.overlay[3]) + c.overlay[static_cast<size_t>(i)] * c.overlay[3]));
+        }
+        ExpectNear(Pixel(10, 20), expected, "solid cell");
+        ExpectNear(Pixel(60, 20), kClear, "air");
+    }
 }
 
-TEST_F(WorldRendererGlTest, MaterialViewColoursCellsByTheirStrongestChannel) {
-    ASSERT_NE(m_World.Chunks().GetOrCreateChunk(0, 0), nullptr);
+TEST_F(WorldRendererGlTest, TheChunkGridOutlinesEveryVisibleChunkLoadedOrNot) {
     WorldViewOverlays overlays;
-    overlays.debugViewMode = static_cast<int>(DebugViewMode::Material);
-    Draw(128.0f, 100.0f, overlays);
-    // Plain is bluest: (0.3, 0.5, 1.0) at alpha 0.75.
-    const Rgb tinted = {static_cast<int>(std::lround(kPlain[0] * 0.25 + 76.5 * 0.75)),
-                        static_cast<int>(std::lround(kPlain[1] * 0.25 + 127.5 * 0.75)),
-                        static_cast<int>(std::lround(kPlain[2] * 0.25 + 255.0 * 0.75))};
-    ExpectNear(Pixel(10, 20), tinted, "solid cell");
+    overlays.showChunkGrid = true;
+    Draw(256.0f, 100.0f, overlays);  // the border between chunks 0 and 1 runs down the middle
+    const Rgb left = Pixel(31, 20);
+    const Rgb right = Pixel(32, 20);
+    const Rgb& line = left[0] > right[0] ? left : right;
+    EXPECT_GT(line[0], 100);
+    EXPECT_GT(line[1], 100);
+    EXPECT_LT(line[2], 60);  // yellow over the dark clear colour
+    ExpectNear(Pixel(10, 20), kClear, "inside a chunk");
+    EXPECT_EQ(m_World.Chunks().LoadedCount(), 0u);
 }
 
 TEST_F(WorldRendererGlTest, APixelBufferCoversOneCellPerTexelAndAlmostClearTexelsAreDiscarded) {
