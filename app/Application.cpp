@@ -67,15 +67,16 @@ constexpr int kEscapeKey = SDL_SCANCODE_ESCAPE;
 constexpr int kToggleUiKey = SDL_SCANCODE_F11;
 constexpr int kScreenshotKey = SDL_SCANCODE_F12;
 
-// A developer override from the environment as a number within [low, high]; false (with a warning
-// when it is set but unusable) otherwise, so a stray value never changes play.
-bool ReadDeveloperNumber(const char* name, double low, double high, double& value) {
+// A developer override from the environment as a number within [low, high] (a whole one when asked);
+// false (with a warning when it is set but unusable) otherwise, so a stray value never changes play.
+bool ReadDeveloperNumber(const char* name, double low, double high, bool whole, double& value) {
     const char* text = SDL_getenv(name);
     if (!text) return false;
     char* end = nullptr;
     errno = 0;
     const double parsed = std::strtod(text, &end);
-    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(parsed) || parsed < low || parsed > high) {
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(parsed) || parsed < low || parsed > high ||
+        (whole && parsed != std::floor(parsed))) {
         Logger::Log(LogLevel::WARN, LogFormat("Developer override {}='{}' ignored (expected {} to {})", name, text, low, high));
         return false;
     }
@@ -243,11 +244,11 @@ void Application::InitializeWorldSystems() {
 void Application::ApplyDeveloperOverrides() {
     // Test and profiling hooks (see README): a debug view and a camera zoom from the environment.
     double value = 0.0;
-    if (ReadDeveloperNumber("ORVANE_DEBUG_VIEW", 0.0, 4.0, value)) {
+    if (ReadDeveloperNumber("ORVANE_DEBUG_VIEW", 0.0, 4.0, true, value)) {
         m_Overlays.debugViewMode = static_cast<int>(value);
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: debug view {}", m_Overlays.debugViewMode));
     }
-    if (ReadDeveloperNumber("ORVANE_ZOOM", Camera::kMinZoom, Camera::kMaxZoom, value)) {
+    if (ReadDeveloperNumber("ORVANE_ZOOM", Camera::kMinZoom, Camera::kMaxZoom, false, value)) {
         m_Camera.SetZoom(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: camera zoom {:.3f}", m_Camera.m_Zoom));
     }

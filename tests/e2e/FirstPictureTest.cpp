@@ -183,10 +183,10 @@ TEST(FirstPictureTest, TheCollisionViewTintsEveryNonAirCellAndNothingElse) {
 
 TEST(FirstPictureTest, AnUnusableDeveloperOverrideIsIgnoredWithAWarning) {
     GameProcess game;
-    ASSERT_TRUE(game.Start({}, {{"ORVANE_DEBUG_VIEW", "7"}, {"ORVANE_ZOOM", "fast"}}));
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_DEBUG_VIEW", "2.5"}, {"ORVANE_ZOOM", "fast"}}));
     ASSERT_TRUE(game.WaitForLogLine("World systems initialized")) << game.Log();
     ASSERT_TRUE(game.WaitForLogLine("Developer override ORVANE_ZOOM='fast' ignored")) << game.Log();
-    EXPECT_NE(game.Log().find("Developer override ORVANE_DEBUG_VIEW='7' ignored (expected 0 to 4)"), std::string::npos);
+    EXPECT_NE(game.Log().find("Developer override ORVANE_DEBUG_VIEW='2.5' ignored (expected 0 to 4)"), std::string::npos);
     EXPECT_EQ(game.Log().find("Developer override: "), std::string::npos);
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
