@@ -253,6 +253,15 @@ void Application::ApplyDeveloperOverrides() {
         m_Overlays.debugViewMode = static_cast<int>(value);
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: debug view {}", m_Overlays.debugViewMode));
     }
+    // Where the player stands, in world cells (the world streams in around it).
+    if (ReadDeveloperNumber("ORVANE_VIEW_X", World::kExploredMinX, World::kExploredMaxX, false, value)) {
+        m_Player.x = m_Camera.m_X = static_cast<float>(value);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: view x {:.1f}", m_Camera.m_X));
+    }
+    if (ReadDeveloperNumber("ORVANE_VIEW_Y", World::kExploredMinY, World::kExploredMaxY, false, value)) {
+        m_Player.y = m_Camera.m_Y = static_cast<float>(value);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: view y {:.1f}", m_Camera.m_Y));
+    }
     if (ReadDeveloperNumber("ORVANE_ZOOM", Camera::kMinZoom, Camera::kMaxZoom, false, value)) {
         m_Camera.SetZoom(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: camera zoom {:.3f}", m_Camera.m_Zoom));
