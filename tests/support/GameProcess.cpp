@@ -157,7 +157,7 @@ bool GameProcess::PressKey(const std::string& key) {
 bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (!PressKey(key)) return false;
-        if (WaitForLogLine(text, std::chrono::seconds(3))) return true;
+        if (WaitForLogLine(text, std::chrono::seconds(5))) return true;  // slow under the sanitizers
     }
     return false;
 }

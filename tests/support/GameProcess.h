@@ -40,7 +40,7 @@ public:
 
     // Presses a key until the log shows text (a window that has only just appeared may not have
     // the keyboard focus yet when the first press arrives); false when it never shows.
-    bool PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts = 5);
+    bool PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts = 8);
 
     void Signal(int signal);
 
