@@ -30,7 +30,8 @@ ScopedWorkingDir::~ScopedWorkingDir() {
 }
 
 std::string ReadTextFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Text mode, so that lines end in '\n' alone on every system (Windows writes CR LF).
+    std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
