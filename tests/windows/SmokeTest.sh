@@ -68,7 +68,7 @@ wait_for_exit() {
 }
 
 player=$scratch/Orvane
-cmake --install "$build" --prefix "$player" >/dev/null
+cmake --install "$build" --prefix "$player" --strip >/dev/null
 
 # 1. Start, draw, screenshot, close.
 start_game "$player"
