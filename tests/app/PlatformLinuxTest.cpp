@@ -1,7 +1,7 @@
 // Platform on Linux: the preference-path fallback and the desktop opener, run through a stand-in
 // "xdg-open" on PATH that writes down the arguments it was given.
-#include "app/Logger.h"
 #include "app/platform/Platform.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/ScopedSdlVariable.h"
 #include "tests/support/TempDir.h"
 
@@ -66,7 +66,8 @@ protected:
 
 TEST_F(DesktopOpenerTest, OpenPassesTheAbsolutePathAsOneUninterpretedArgument) {
     UseOpenerFolder(m_Bin.Path());
-    const std::string name = "odd name; touch pwned $(touch pwned) `touch pwned` 'q\" --help.txt";
+    // An option of the opener, then everything a shell would act on.
+    const std::string name = "--help odd name; touch pwned $(touch pwned) `touch pwned` 'q\" *.txt";
     ASSERT_TRUE(Platform::OpenWithDesktop(name));
     EXPECT_EQ(WaitForArguments(), std::vector<std::string>{(fs::current_path() / name).string()});
     EXPECT_FALSE(fs::exists("pwned"));
@@ -80,12 +81,9 @@ TEST_F(DesktopOpenerTest, ShowInFileManagerOpensTheFolderHoldingTheFile) {
 
 TEST_F(DesktopOpenerTest, WithoutAnOpenerNothingStartsAndOneWarningIsLogged) {
     UseOpenerFolder(m_WorkDir.Path());  // no xdg-open there
-    std::vector<std::string> warnings;
-    const int sink = Logger::AddSink([&](LogLevel level, const std::string&, const std::string& message) {
-        if (level == LogLevel::WARN) warnings.push_back(message);
-    });
+    const LogCapture warnings(LogLevel::WARN);
     EXPECT_FALSE(Platform::OpenWithDesktop("notes.txt"));
-    Logger::RemoveSink(sink);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0], "Platform: cannot open " + (fs::current_path() / "notes.txt").string() + ": xdg-open not found");
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    EXPECT_EQ(warnings.Messages()[0],
+              "Platform: cannot open " + (fs::current_path() / "notes.txt").string() + ": xdg-open not found");
 }

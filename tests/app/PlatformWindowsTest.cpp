@@ -1,6 +1,6 @@
 // Platform on Windows: the shell really starts what it is asked to open, and a failure is logged.
-#include "app/Logger.h"
 #include "app/platform/Platform.h"
+#include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
@@ -8,7 +8,6 @@
 #include <chrono>
 #include <filesystem>
 #include <thread>
-#include <vector>
 
 namespace fs = std::filesystem;
 using namespace std::chrono_literals;
@@ -29,15 +28,9 @@ TEST(PlatformWindowsTest, OpenStartsTheProgramAssociatedWithTheFile) {
 TEST(PlatformWindowsTest, OpeningAMissingFileFailsWithOneWarning) {
     TempDir dir;
     ScopedWorkingDir in(dir.Path());
-    std::vector<std::string> warnings;
-    const int sink = Logger::AddSink([&](LogLevel level, const std::string&, const std::string& message) {
-        if (level == LogLevel::WARN) warnings.push_back(message);
-    });
+    const LogCapture warnings(LogLevel::WARN);
     EXPECT_FALSE(Platform::OpenWithDesktop("no such file.txt"));
-    Logger::RemoveSink(sink);
-    ASSERT_EQ(warnings.size(), 1u);
-    EXPECT_EQ(warnings[0].rfind("Platform: cannot open " + (fs::current_path() / "no such file.txt").string() +
-                                    " (shell error ", 0),
-              0u)
-        << warnings[0];
+    ASSERT_EQ(warnings.Messages().size(), 1u);
+    const std::string expected = "Platform: cannot open " + (fs::current_path() / "no such file.txt").string();
+    EXPECT_EQ(warnings.Messages()[0].rfind(expected + " (shell error ", 0), 0u) << warnings.Messages()[0];
 }
