@@ -23,14 +23,15 @@ cleanup() {
 trap cleanup EXIT
 
 # The log's messages without their "[time] [LEVEL] " prefix; the file has Windows line ends.
-messages() { tr -d '\r' <"$1/crash_log.txt" 2>/dev/null | sed -E 's/^\[[^]]*\] \[[^]]*\] //'; }
+messages() { tr -d '\r' 2>/dev/null <"$1/crash_log.txt" | sed -E 's/^\[[^]]*\] \[[^]]*\] //'; }
 
-# Waits until a log message contains the text; false on time-out or when the game has ended.
+# Waits until a log message contains the text; false on time-out (seconds, 90 unless given) or
+# when the game has ended.
 wait_for_message() {
-    local folder=$1 text=$2 deadline=$((SECONDS + 90))
+    local folder=$1 text=$2 deadline=$((SECONDS + ${3:-90}))
     while [ $SECONDS -lt $deadline ]; do
-        messages "$folder" | grep -qF -- "$text" && return 0
-        kill -0 "$game_pid" 2>/dev/null || { messages "$folder" | grep -qF -- "$text"; return; }
+        messages "$folder" | grep -F -- "$text" >/dev/null && return 0
+        kill -0 "$game_pid" 2>/dev/null || { messages "$folder" | grep -F -- "$text" >/dev/null; return; }
         sleep 0.2
     done
     return 1
@@ -59,12 +60,28 @@ start_game() {
     game_pid=$!
 }
 
-# Waits for the game to end and keeps its exit code in exit_code.
+# Waits for the game to end and keeps its exit code in exit_code ("timeout" when it did not end).
 exit_code=""
 wait_for_exit() {
+    local deadline=$((SECONDS + 60))
+    while kill -0 "$game_pid" 2>/dev/null && [ $SECONDS -lt $deadline ]; do sleep 0.2; done
+    if kill -0 "$game_pid" 2>/dev/null; then
+        exit_code=timeout
+        return
+    fi
     exit_code=0
     wait "$game_pid" || exit_code=$?
     game_pid=""
+}
+
+# The X window wine made for the game's window (empty when none appeared in time).
+find_window() {
+    local deadline=$((SECONDS + 30)) found=""
+    while [ -z "$found" ] && [ $SECONDS -lt $deadline ]; do
+        found=$(xdotool search --onlyvisible --name '^ZERIVAN Demo$' 2>/dev/null | head -n 1 || true)
+        [ -n "$found" ] || sleep 0.2
+    done
+    echo "$found"
 }
 
 player=$scratch/Orvane
@@ -80,13 +97,24 @@ fi
 expect_in_order "$player" "Logging system initialized" "=== Orvane Engine v0.1.0 ===" "ZERIVAN" \
     "Demo build: Steam integration compiled out." "SDL3 initialized" "Creating window: 1600x900 \"ZERIVAN Demo\"" \
     "Window created successfully" "Renderer initialized (OpenGL + Dear ImGui)" "Entering main loop..."
-messages "$player" | grep -qE '^OpenGL Version:  4\.[0-9]+ \(Core Profile\)' \
+messages "$player" | grep -E '^OpenGL Version:  4\.[0-9]+ \(Core Profile\)' >/dev/null \
     || fail "no OpenGL 4.x core context: $(messages "$player" | grep '^OpenGL Version' || true)"
 
 # Real key events through XTEST to wine's window for the game.
-window=$(xdotool search --sync --onlyvisible --name '^ZERIVAN Demo$' | head -n 1)
-xdotool windowfocus --sync "$window" key F12
-wait_for_message "$player" "Screenshot saved: screenshots/screenshot_" || fail "no screenshot after F12"
+# The key goes to the focused window; wine may still be settling the new window's focus, so the
+# press is repeated until the screenshot is logged.
+window=$(find_window)
+[ -n "$window" ] || fail "no window \"ZERIVAN Demo\" to send F12 to"
+saved=""
+for attempt in 1 2 3 4 5; do
+    [ -n "$window" ] || break
+    xdotool windowfocus --sync "$window" key F12 || true
+    if wait_for_message "$player" "Screenshot saved: screenshots/screenshot_" 5; then
+        saved=yes
+        break
+    fi
+done
+[ -n "$saved" ] || fail "no screenshot after F12"
 shot=$(ls "$player"/screenshots/*.png 2>/dev/null | head -n 1 || true)
 # PNG signature, then the IHDR chunk: width 1600, height 900, 8 bits, RGBA (colour type 6).
 header=$(od -An -tx1 -N26 "${shot:-/dev/null}" | tr -d ' \n')
