@@ -6,6 +6,11 @@
 #include "app/Logger.h"
 #include "app/Screenshot.h"
 #include "render/HealthBars.h"
+#include "worldgen/BasicWorldGenerator.h"
+#include "worldgen/CaveWorldGenerator.h"
+#include "world/MaterialDatabase.h"
+#include "world/MaterialTextureAtlas.h"
+#include "world/StructureDatabase.h"
 
 #include <SDL3/SDL.h>
 #include <imgui.h>
@@ -15,13 +20,20 @@
 
 namespace {
 
+// The generator named by the scene's generator setting: "basic" for the flat test world, anything else
+// for a real world.
+constexpr const char* kSceneGenerator = "cave";
+
 // The store integration is not part of this build; its calls do nothing.
 bool InitStoreIntegration() {
     Logger::Log(LogLevel::INFO, "Demo build: Steam integration compiled out.");
     return false;
 }
 
-constexpr SDL_Scancode kScreenshotKey = SDL_SCANCODE_F12;
+// Global keys (SDL scancodes).
+constexpr int kEscapeKey = SDL_SCANCODE_ESCAPE;
+constexpr int kToggleUiKey = SDL_SCANCODE_F11;
+constexpr int kScreenshotKey = SDL_SCANCODE_F12;
 
 } // namespace
 
@@ -62,6 +74,27 @@ bool Application::Initialize() {
 
     // Keys drive the game, never the user interface's focus.
     if (m_GameMode) ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+    m_Input.Initialize();
+
+    // The tables every world system reads; tiles are named after materials, so they come second.
+    if (!MaterialDatabase::Load("data/materials.json")) {
+        Logger::Log(LogLevel::ERROR, "Failed to load materials");
+        return false;
+    }
+    MaterialTextureAtlas::Load();
+    if (!StructureDatabase::Load("data/structures.json")) {
+        Logger::Log(LogLevel::ERROR, "Failed to load structures");
+        return false;
+    }
+
+    // The world generator named by the scene.
+    if (std::strcmp(kSceneGenerator, "basic") == 0) {
+        m_World.SetGenerator(std::make_unique<BasicWorldGenerator>());
+        Logger::Log(LogLevel::INFO, LogFormat("Using BasicWorldGenerator (seed {})", m_WorldGenSettings.seed));
+    } else {
+        m_World.SetGenerator(MakeCaveWorldGenerator(m_WorldGenSettings));
+        Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", m_WorldGenSettings.seed));
+    }
 
     m_Running = true;
     m_SceneState = SceneState::Splash;
@@ -87,25 +120,33 @@ void Application::RunMainLoop() {
 }
 
 void Application::ProcessEvents() {
+    m_Input.BeginFrame();
     SDL_Event event;
     while (SDL_PollEvent(&event)) {
         ImGui_ImplSDL3_ProcessEvent(&event);
-        switch (event.type) {
-        case SDL_EVENT_QUIT:  // also what SIGINT and SIGTERM become
-            m_Running = false;
-            break;
-        case SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED:
-            m_Window.OnResize(event.window.data1, event.window.data2);
-            break;
-        case SDL_EVENT_KEY_DOWN:
-            if (event.key.scancode == kScreenshotKey && !event.key.repeat) {
-                const std::string path = Screenshot::RequestPath();
-                if (!path.empty()) m_Window.m_PendingScreenshotPath = path;
-            }
-            break;
-        default:
-            break;
-        }
+        m_Input.HandleEvent(event);
+        if (event.type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED) m_Window.OnResize(event.window.data1, event.window.data2);
+    }
+
+    // The front-end screens grow with the window; the HUD keeps its size.
+    float scale = 1.0f;
+    if (m_GameMode) {
+        scale = static_cast<float>(m_Window.GetHeight()) / static_cast<float>(m_Window.GetInitialHeight());
+        if (scale <= 0.01f) scale = 1.0f;
+    }
+    m_Camera.m_PixelScale = scale;
+    ImGui::GetStyle().FontScaleMain = (m_GameMode && m_SceneState != SceneState::InGame) ? scale : 1.0f;
+
+    const bool keyboardCaptured = ImGui::GetIO().WantCaptureKeyboard;
+
+    if (m_Input.m_QuitRequested) m_Running = false;
+    if (m_Input.IsKeyPressed(kEscapeKey) && m_SceneState != SceneState::InGame) m_Running = false;
+    if (keyboardCaptured) return;
+
+    if (m_Input.IsKeyPressed(kToggleUiKey)) m_ShowGameUi = !m_ShowGameUi;
+    if (m_Input.IsKeyPressed(kScreenshotKey)) {
+        const std::string path = Screenshot::RequestPath();
+        if (!path.empty()) m_Window.m_PendingScreenshotPath = path;
     }
 }
 

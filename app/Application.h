@@ -6,8 +6,11 @@
 #pragma once
 
 #include "app/Camera.h"
+#include "app/InputManager.h"
 #include "app/Renderer.h"
 #include "app/Window.h"
+#include "world/World.h"
+#include "worldgen/WorldGenSettings.h"
 
 #include <cstdint>
 
@@ -39,9 +42,12 @@ private:
     Window m_Window;                 // the SDL window and its OpenGL context; destroyed last
     bool m_ShowGameUi = true;        // the game-mode HUD and windows are drawn while set
     Renderer m_Renderer;             // frame bracket and user-interface context
+    InputManager m_Input;            // key and mouse state of this frame and the last
+    World m_World;                   // cells and chunks; its chunk worker runs from construction on
     Camera m_Camera;                 // the view onto the world
     bool m_Running = false;          // the main loop runs while set
     bool m_GameMode = false;         // set by Run()
     float m_DeltaTime = 0.0f;        // step of the current frame, seconds
+    WorldGenSettings m_WorldGenSettings; // the generator settings of the current world
     SceneState m_SceneState = SceneState::Splash;
 };

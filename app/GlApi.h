@@ -15,6 +15,12 @@
 #ifndef GL_DEPTH_BUFFER_BIT
 #define GL_DEPTH_BUFFER_BIT 0x00000100
 #endif
+#ifndef GL_NEAREST
+#define GL_NEAREST 0x2600
+#endif
+#ifndef GL_RGBA8
+#define GL_RGBA8 0x8058
+#endif
 
 // Entry points the shared table lacks; each component fetches the ones it uses.
 using PfnGlUniform4f = void(APIENTRYP)(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w);

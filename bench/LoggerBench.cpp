@@ -1,17 +1,17 @@
-// Logger throughput to "crash_log.txt" (console output discarded), alone and with contention.
+// Logger throughput (console and "crash_log.txt"), alone and with contention. The log lines go to
+// standard output, so read the figures from a separate report:
+//   logger_bench --benchmark_out=/dev/stderr --benchmark_out_format=console > /dev/null
 #include "app/Logger.h"
 
 #include <benchmark/benchmark.h>
 
-#include <cstdio>
 #include <filesystem>
 
 namespace {
 
-// Sends the console copy to /dev/null and the log file to a scratch folder, once per process.
+// Writes the log file into a scratch folder, once per process.
 void PrepareOnce() {
     static const bool prepared = [] {
-        std::freopen("/dev/null", "w", stdout);
         const auto dir = std::filesystem::temp_directory_path() / "orvane-logger-bench";
         std::filesystem::create_directories(dir);
         std::filesystem::current_path(dir);

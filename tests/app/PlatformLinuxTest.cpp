@@ -81,9 +81,10 @@ TEST_F(DesktopOpenerTest, ShowInFileManagerOpensTheFolderHoldingTheFile) {
 
 TEST_F(DesktopOpenerTest, WithoutAnOpenerNothingStartsAndOneWarningIsLogged) {
     UseOpenerFolder(m_WorkDir.Path());  // no xdg-open there
-    const LogCapture warnings(LogLevel::WARN);
+    const LogCapture log;
     EXPECT_FALSE(Platform::OpenWithDesktop("notes.txt"));
-    ASSERT_EQ(warnings.Messages().size(), 1u);
-    EXPECT_EQ(warnings.Messages()[0],
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::WARN);
+    EXPECT_EQ(log.Lines()[0].message,
               "Platform: cannot open " + (fs::current_path() / "notes.txt").string() + ": xdg-open not found");
 }

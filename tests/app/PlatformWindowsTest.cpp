@@ -28,9 +28,10 @@ TEST(PlatformWindowsTest, OpenStartsTheProgramAssociatedWithTheFile) {
 TEST(PlatformWindowsTest, OpeningAMissingFileFailsWithOneWarning) {
     TempDir dir;
     ScopedWorkingDir in(dir.Path());
-    const LogCapture warnings(LogLevel::WARN);
+    const LogCapture log;
     EXPECT_FALSE(Platform::OpenWithDesktop("no such file.txt"));
-    ASSERT_EQ(warnings.Messages().size(), 1u);
+    ASSERT_EQ(log.Lines().size(), 1u);
+    EXPECT_EQ(log.Lines()[0].level, LogLevel::WARN);
     const std::string expected = "Platform: cannot open " + (fs::current_path() / "no such file.txt").string();
-    EXPECT_EQ(warnings.Messages()[0].rfind(expected + " (shell error ", 0), 0u) << warnings.Messages()[0];
+    EXPECT_EQ(log.Lines()[0].message.rfind(expected + " (shell error ", 0), 0u) << log.Lines()[0].message;
 }

@@ -1,5 +1,6 @@
-// End to end: the real game starts under X, draws its frame, takes a screenshot from the key and
-// shuts down cleanly on SIGTERM; a broken video driver ends it with exit code 1.
+// End to end: the real game starts under X, loads its data tables, draws its frame, takes a
+// screenshot from the key and shuts down cleanly on SIGTERM; a broken video driver or a missing
+// data table ends it with exit code 1.
 #include "tests/support/GameProcess.h"
 
 #include <stb_image.h>
@@ -8,6 +9,7 @@
 
 #include <algorithm>
 #include <csignal>
+#include <filesystem>
 
 namespace {
 
@@ -38,10 +40,22 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
     ExpectInOrder(game.LogMessages(), {"Logging system initialized", "=== Orvane Engine v0.1.0 ===", "ZERIVAN",
                                        "Demo build: Steam integration compiled out.", "SDL3 initialized",
                                        "Creating window: 1600x900 \"ZERIVAN Demo\"", "Window created successfully",
-                                       "Renderer initialized (OpenGL + Dear ImGui)", "Entering main loop..."});
+                                       "Renderer initialized (OpenGL + Dear ImGui)",
+                                       "MaterialDatabase: Loaded ", "MaterialTextureAtlas: loaded ",
+                                       "StructureDatabase: loaded ", "CaveWorldGenerator: ",
+                                       "Using CaveWorldGenerator (seed 42)", "Entering main loop..."});
+    {
+        const auto messages = game.LogMessages();
+        // Every shipped tile is the placeholder its manifest records, and every looked-up name exists.
+        const int atlas = FindMessage(messages, "MaterialTextureAtlas: loaded ");
+        ASSERT_GE(atlas, 0);
+        EXPECT_NE(messages[atlas].find("(0 custom)"), std::string::npos) << messages[atlas];
+        EXPECT_NE(FindMessage(messages, "materials from data/materials.json"), -1);
+        EXPECT_EQ(FindMessage(messages, "not found"), -1) << game.Log();
+        EXPECT_EQ(FindMessage(messages, "MaterialTextureAtlas: failed"), -1) << game.Log();
+    }
 
-    ASSERT_TRUE(game.PressKey("F12"));
-    ASSERT_TRUE(game.WaitForLogLine("Screenshot saved: screenshots/screenshot_")) << game.Log();
+    ASSERT_TRUE(game.PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << game.Log();
     std::filesystem::path shot;
     for (const auto& entry : std::filesystem::directory_iterator(game.WorkDir() / "screenshots")) shot = entry.path();
     int w = 0, h = 0, channels = 0;
@@ -74,4 +88,36 @@ TEST(StartupTest, UnusableVideoDriverFailsWithExitCodeOne) {
     ExpectInOrder(messages, {"Failed to initialize SDL3 with audio support: ", "Application initialization failed!",
                              "Shutting down application...", "Application shut down cleanly"});
     EXPECT_EQ(FindMessage(messages, "Entering main loop..."), -1);
+}
+
+TEST(StartupTest, EscapeOnTheFrontEndEndsTheProgram) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitForLogLine("Entering main loop...")) << game.Log();
+    ASSERT_TRUE(game.PressKeyUntilLogLine("Escape", "Application shut down cleanly")) << game.Log();
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST(StartupTest, MissingDataTableFailsWithExitCodeOne) {
+    struct Case {
+        const char* missingFile;  // removed from a copy of the shipped data folder
+        const char* failure;      // the start-up line that names it
+    };
+    for (const Case c : {Case{"materials.json", "Failed to load materials"},
+                         Case{"structures.json", "Failed to load structures"}}) {
+        SCOPED_TRACE(c.missingFile);
+        GameProcess game;
+        const std::filesystem::path data = game.WorkDir() / "data";
+        std::filesystem::remove(data);  // the link to the repository's data folder
+        std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "data", data,
+                              std::filesystem::copy_options::recursive);
+        std::filesystem::remove(data / c.missingFile);
+
+        ASSERT_TRUE(game.Start());
+        EXPECT_EQ(game.WaitForExit(), 1);
+        const auto messages = game.LogMessages();
+        ExpectInOrder(messages, {c.failure, "Application initialization failed!", "Shutting down application...",
+                                 "Application shut down cleanly"});
+        EXPECT_EQ(FindMessage(messages, "Entering main loop..."), -1);
+    }
 }

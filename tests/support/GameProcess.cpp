@@ -5,6 +5,7 @@
 #include <sstream>
 #include <thread>
 
+#include <fcntl.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -34,9 +35,45 @@ GameProcess::~GameProcess() {
         kill(m_Pid, SIGKILL);
         waitpid(m_Pid, nullptr, 0);
     }
+    if (m_XvfbPid > 0) {
+        kill(m_XvfbPid, SIGTERM);
+        waitpid(m_XvfbPid, nullptr, 0);
+    }
+}
+
+bool GameProcess::StartDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return false;
+    const pid_t pid = fork();
+    if (pid < 0) return false;
+    if (pid == 0) {
+        close(fds[0]);
+        const std::string fd = std::to_string(fds[1]);
+        const int devNull = open("/dev/null", O_WRONLY);
+        dup2(devNull, STDOUT_FILENO);
+        dup2(devNull, STDERR_FILENO);
+        execlp("Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1920x1080x24", "-nolisten", "tcp",
+               static_cast<char*>(nullptr));
+        _exit(127);
+    }
+    close(fds[1]);
+    m_XvfbPid = pid;
+    // Xvfb writes its display number to the descriptor once it accepts connections.
+    std::string number;
+    char c = 0;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return false;
+    m_Display = ":" + number;
+    return true;
+}
+
+std::string GameProcess::OnDisplay(const std::string& command) const {
+    return "DISPLAY=" + m_Display + " " + command;
 }
 
 bool GameProcess::Start(const std::vector<std::string>& args, const std::map<std::string, std::string>& env) {
+    if (!StartDisplay()) return false;
     const std::string binary = ORVANE_BINARY;
     const std::string workDir = m_WorkDir.Path().string();
     const std::string outputPath = (m_WorkDir.Path() / "stdout.txt").string();
@@ -47,6 +84,7 @@ bool GameProcess::Start(const std::vector<std::string>& args, const std::map<std
         if (!freopen(outputPath.c_str(), "w", stdout)) _exit(127);
         dup2(fileno(stdout), STDERR_FILENO);
         setenv("SDL_AUDIO_DRIVER", "dummy", 1);
+        setenv("DISPLAY", m_Display.c_str(), 1);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(binary.c_str()));
@@ -99,7 +137,7 @@ bool GameProcess::WaitForLogLine(const std::string& text, std::chrono::milliseco
 unsigned long GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (m_WindowId == 0 && std::chrono::steady_clock::now() < deadline && !PollExit()) {
-        const std::string ids = RunCommand("xdotool search --onlyvisible --pid " + std::to_string(m_Pid) + " 2>/dev/null");
+        const std::string ids = RunCommand(OnDisplay("xdotool search --onlyvisible --pid " + std::to_string(m_Pid) + " 2>/dev/null"));
         if (!ids.empty()) m_WindowId = std::stoul(ids);
         else std::this_thread::sleep_for(100ms);
     }
@@ -110,8 +148,18 @@ bool GameProcess::PressKey(const std::string& key) {
     if (WaitForWindow() == 0) return false;
     int code = -1;
     // Real key events through XTEST to the focused window: SDL ignores synthetic (sent) events.
-    RunCommand("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; xdotool key " + key, &code);
+    RunCommand(OnDisplay("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; ") +
+                   OnDisplay("xdotool key " + key),
+               &code);
     return code == 0;
+}
+
+bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts) {
+    for (int attempt = 0; attempt < attempts; ++attempt) {
+        if (!PressKey(key)) return false;
+        if (WaitForLogLine(text, std::chrono::seconds(3))) return true;
+    }
+    return false;
 }
 
 void GameProcess::Signal(int signal) {

@@ -1,7 +1,8 @@
 // GameProcess: runs the real Orvane binary as a player would, for end-to-end tests.
 //
-// The game starts in its own working folder (with the repository's data/ linked in), on the
-// current X display with SDL's dummy audio. The test reads its log, drives it with xdotool,
+// The game starts in its own working folder (with the repository's data/ linked in), on its own
+// private Xvfb display (so end-to-end tests can run side by side without stealing each other's
+// keyboard focus), with SDL's dummy audio. The test reads its log, drives it with xdotool,
 // looks at its files and screenshots, and ends it with SIGTERM like a desktop session would.
 #pragma once
 
@@ -37,6 +38,10 @@ public:
     // Sends a key (an xdotool key name such as "F12") to the game's window.
     bool PressKey(const std::string& key);
 
+    // Presses a key until the log shows text (a window that has only just appeared may not have
+    // the keyboard focus yet when the first press arrives); false when it never shows.
+    bool PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts = 5);
+
     void Signal(int signal);
 
     // Waits for the process to end; its exit code, or -1 on time-out or a signal death.
@@ -46,12 +51,16 @@ public:
 
 private:
     TempDir m_WorkDir{"orvane-e2e"};
+    int m_XvfbPid = -1;
+    std::string m_Display;  // ":N" of the private X server
     int m_Pid = -1;
     int m_ExitCode = -1;
     bool m_Exited = false;
     unsigned long m_WindowId = 0;
 
     bool PollExit();
+    bool StartDisplay();
+    std::string OnDisplay(const std::string& command) const;
 };
 
 // Runs a command through /bin/sh and returns its standard output; used for xdotool.

@@ -1,22 +1,35 @@
-// LogCapture: collects the messages logged at one level while it lives, for tests that check
-// that a failure leaves exactly the log line it should.
+// LogCapture: records every log line logged while it lives, for tests that check what was reported.
 #pragma once
 
 #include "app/Logger.h"
 
+#include <mutex>
 #include <string>
 #include <vector>
 
+struct LoggedLine {
+    LogLevel level;
+    std::string message;
+};
+
 class LogCapture {
 public:
-    explicit LogCapture(LogLevel level);
+    using Line = LoggedLine;
+
+    LogCapture();
     ~LogCapture();
     LogCapture(const LogCapture&) = delete;
     LogCapture& operator=(const LogCapture&) = delete;
 
-    const std::vector<std::string>& Messages() const { return m_Messages; }
+    std::vector<LoggedLine> Lines() const;
+    // Lines whose message contains text (at any level).
+    int Count(const std::string& text) const;
+    // Lines at this level whose message contains text.
+    int Count(LogLevel level, const std::string& text = "") const;
+    void Clear();
 
 private:
-    std::vector<std::string> m_Messages;  // in the order logged
-    int m_SinkId = -1;                    // the logger sink that fills m_Messages
+    mutable std::mutex m_Mutex;     // lines may come from any thread
+    std::vector<LoggedLine> m_Lines;
+    int m_Sink = -1;
 };

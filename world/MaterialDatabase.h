@@ -1,0 +1,30 @@
+// MaterialDatabase: the table of the materials that world cells are made of.
+//
+// One Material record for each of the 256 ids, filled from "data/materials.json" at start-up and
+// read by id everywhere a cell's material matters. Code that needs one particular material finds
+// it by name (the names exist only in the data file) and usually keeps the id in a function-local
+// static. After start-up the table is only read (from the main and the chunk worker thread alike),
+// apart from the editor's material panel, which edits records in place on the main thread.
+#pragma once
+
+#include "world/Material.h"
+
+#include <cstdint>
+#include <string>
+
+namespace MaterialDatabase {
+
+// (Re)builds the table from a JSON array of materials; false on a file, syntax or root-shape error.
+bool Load(const std::string& path);
+
+// The record of an id; every id has one. A plain array index: the hot loops call it per cell.
+Material& Get(std::uint8_t id);
+
+// The id registered for a name (exact, case-sensitive), or 0 (air) with a warning.
+std::uint8_t FindIdByName(const std::string& name);
+
+} // namespace MaterialDatabase
+
+// "#RRGGBB" or "#RRGGBBAA" (hex digits of either case) as RGBA with red in the lowest byte;
+// opaque black when the text cannot be read.
+std::uint32_t ParseHexColor(const std::string& text);

@@ -1,0 +1,197 @@
+// WorldChunk: cell writers, cell colouring (damage shading, structure tint, water) and water shading.
+#include "world/WorldChunk.h"
+
+#include "app/LogFormat.h"
+#include "app/Logger.h"
+#include "world/MaterialDatabase.h"
+#include "world/MaterialTextureAtlas.h"
+#include "world/StructureDatabase.h"
+#include "world/WaterStyle.h"
+
+#include <algorithm>
+
+namespace {
+
+// Materials the chunk treats specially, looked up once (thread-safely) on first use. An id of 0
+// means the table lacks the name: the rule is then off, since air is never any of them.
+struct NamedMaterials {
+    std::uint8_t water;
+    std::uint8_t torch;
+    std::uint8_t fire;
+};
+
+const NamedMaterials& Named() {
+    static const NamedMaterials ids{MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("torch"),
+                                    MaterialDatabase::FindIdByName("fire")};
+    return ids;
+}
+
+bool IsWaterMaterial(std::uint8_t material) {
+    const std::uint8_t water = Named().water;
+    return water != 0 && material == water;
+}
+
+// Darkens a worn cell toward a warm grey: unchanged above two thirds of its base health B,
+// then two steps darker.
+void ShadeDamage(std::uint8_t rgb[3], int baseHealth, int health) {
+    if (baseHealth == 0 || health > 2 * baseHealth / 3) return;
+    const bool badly = health <= baseHealth / 3;
+    const float keep = badly ? 0.35f : 0.65f;
+    const float grey = badly ? 0.18f : 0.08f;
+    constexpr float kWarmGrey[3] = {120.0f, 110.0f, 100.0f};
+    for (int i = 0; i < 3; ++i) {
+        const float shaded = static_cast<float>(rgb[i]) * keep * (1.0f - grey) + grey * kWarmGrey[i];
+        rgb[i] = static_cast<std::uint8_t>(std::min(255.0f, shaded));
+    }
+}
+
+// Blends a structure's tint over the cell, darkened by the cell's health (never below a fifth).
+// A cell above its base health would scale a channel past 255, so the result is held to a byte.
+void TintStructure(std::uint8_t rgb[3], const StructureDef& def, int baseHealth, int health) {
+    const float a = static_cast<float>(def.tint[3]) / 255.0f;
+    const float s = baseHealth == 0 ? 1.0f : std::max(static_cast<float>(health) / static_cast<float>(baseHealth), 0.2f);
+    for (int i = 0; i < 3; ++i) {
+        const float tinted = static_cast<float>(rgb[i]) * s * (1.0f - a) + static_cast<float>(def.tint[i]) * a;
+        rgb[i] = static_cast<std::uint8_t>(std::clamp(tinted, 0.0f, 255.0f));
+    }
+}
+
+bool IsPowderOrSolid(MaterialCategory category) {
+    return category == MaterialCategory::Powder || category == MaterialCategory::Solid;
+}
+
+} // namespace
+
+WorldChunk::WorldChunk(int cx, int cy) : m_ChunkX(cx), m_ChunkY(cy), m_Cells(std::make_unique<Cell[]>(kCellCount)) {
+    if (!m_Pixels.Create(kSize, kSize)) {
+        Logger::Log(LogLevel::ERROR, LogFormat("WorldChunk ({}, {}): Failed to create PixelBuffer", cx, cy));
+        return;
+    }
+    const Material& air = MaterialDatabase::Get(0);
+    for (int i = 0; i < kCellCount; ++i) m_Cells[static_cast<std::size_t>(i)].health = air.baseHealth;
+
+    const bool perCell = (air.colorNoise > 0.0f && air.Alpha() != 0) || MaterialTextureAtlas::HasTile(0);
+    if (!perCell) {
+        m_Pixels.Fill(air.Red(), air.Green(), air.Blue(), air.Alpha());
+        return;
+    }
+    for (int ly = 0; ly < kSize; ++ly) {
+        for (int lx = 0; lx < kSize; ++lx) PaintCell(lx, ly);
+    }
+    m_Pixels.MarkAllDirty();
+}
+
+void WorldChunk::SetCell(int lx, int ly, std::uint8_t material) {
+    if (!InChunk(lx, ly)) return;
+    const Material& m = MaterialDatabase::Get(material);
+    Cell& cell = CellAt(lx, ly);
+    cell.material = material;
+    cell.health = m.baseHealth;
+
+    const NamedMaterials& named = Named();
+    const bool burns = material != 0 && (material == named.torch || material == named.fire);
+    if (m.category == MaterialCategory::Liquid || m.category == MaterialCategory::Powder || burns) m_Active = true;
+    // The kept structure byte (and a water cell's state) show at once, not only after a rebake.
+    PaintCell(lx, ly);
+}
+
+void WorldChunk::SetCellHealth(int lx, int ly, std::uint8_t health) {
+    if (!InChunk(lx, ly)) return;
+    CellAt(lx, ly).health = health;
+    PaintCell(lx, ly);
+}
+
+void WorldChunk::SetCellStructure(int lx, int ly, std::uint8_t structure) {
+    if (!InChunk(lx, ly)) return;
+    Cell& cell = CellAt(lx, ly);
+    if (cell.material == 0) return;
+    cell.structure = structure;
+    if (IsWaterMaterial(cell.material)) {
+        PaintCell(lx, ly);  // water shows its depth and foam, never a tint
+        return;
+    }
+
+    // The tint goes on whatever the cell's health, darkened by it, so a mark stamped onto a worn
+    // cell still shows.
+    const Material& m = MaterialDatabase::Get(cell.material);
+    std::uint8_t rgb[3];
+    m.CellColor(cell.material, m_ChunkX * kSize + lx, m_ChunkY * kSize + ly, rgb[0], rgb[1], rgb[2]);
+    TintStructure(rgb, StructureDatabase::Get(structure), m.baseHealth, cell.health);
+    m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], m.Alpha());
+}
+
+void WorldChunk::SetWaterShade(int lx, int ly, std::uint8_t shade) {
+    if (!InChunk(lx, ly) || !IsWaterMaterial(CellAt(lx, ly).material)) return;
+    CellAt(lx, ly).health = shade;
+    PaintCell(lx, ly);
+}
+
+void WorldChunk::ShadeWater() {
+    const std::uint8_t water = Named().water;
+    if (water == 0) return;
+    const WaterStyle& style = GetWaterStyle();
+    // A neighbour beyond the chunk's edge counts as more water, so an edge row is never a surface.
+    const auto categoryAt = [this](int lx, int ly) {
+        if (!InChunk(lx, ly)) return MaterialCategory::Liquid;
+        return MaterialDatabase::Get(CellAt(lx, ly).material).category;
+    };
+    for (int ly = 0; ly < kSize; ++ly) {
+        for (int lx = 0; lx < kSize; ++lx) {
+            const Cell& cell = CellAt(lx, ly);
+            if (cell.material != water) continue;
+            const bool ocean = (cell.health & kOceanWaterBit) != 0;
+            std::uint8_t shade = 1;
+            if (categoryAt(lx, ly - 1) == MaterialCategory::Gas) {
+                shade = ocean ? style.seaSurfaceFoam : style.freshSurfaceFoam;
+            } else if (IsPowderOrSolid(categoryAt(lx, ly + 1)) || IsPowderOrSolid(categoryAt(lx - 1, ly)) ||
+                       IsPowderOrSolid(categoryAt(lx + 1, ly))) {
+                shade = style.contactFoam;
+            }
+            // The panel may set any byte; only seven bits are shade, the eighth is the sea flag.
+            const auto state = static_cast<std::uint8_t>((shade & kWaterShadeMask) | (cell.health & kOceanWaterBit));
+            // Sea water is repainted even when its shade holds, so every sea cell gets its depth fade.
+            if (state != cell.health || ocean) SetWaterShade(lx, ly, state);
+        }
+    }
+}
+
+void WorldChunk::RebakeColors() {
+    for (int ly = 0; ly < kSize; ++ly) {
+        for (int lx = 0; lx < kSize; ++lx) PaintCell(lx, ly);
+    }
+    m_Pixels.MarkAllDirty();
+}
+
+void WorldChunk::FlushTexture() {
+    if (m_Pixels.IsDirty()) m_Pixels.Upload();
+}
+
+bool WorldChunk::CreateTexture() {
+    return m_Pixels.CreateTexture();
+}
+
+void WorldChunk::PaintCell(int lx, int ly) {
+    const Cell& cell = CellAt(lx, ly);
+    const Material& m = MaterialDatabase::Get(cell.material);
+    const int x = m_ChunkX * kSize + lx;
+    const int y = m_ChunkY * kSize + ly;
+    std::uint8_t rgb[3];
+    if (IsWaterMaterial(cell.material)) {
+        m.WaterCellColor(x, y, cell.health, rgb[0], rgb[1], rgb[2]);
+    } else {
+        m.CellColor(cell.material, x, y, rgb[0], rgb[1], rgb[2]);
+        if (cell.material != 0) {
+            // A worn cell shows its wear and no tint; an intact one shows its structure's tint.
+            if (m.baseHealth > 0 && cell.health < m.baseHealth) {
+                ShadeDamage(rgb, m.baseHealth, cell.health);
+            } else if (cell.structure != 0) {
+                TintStructure(rgb, StructureDatabase::Get(cell.structure), m.baseHealth, cell.health);
+            }
+        }
+    }
+    m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], m.Alpha());
+}
+
+bool WorldChunk::IsWater(std::uint8_t material) {
+    return IsWaterMaterial(material);
+}

@@ -1,0 +1,77 @@
+// WorldChunk: 256 x 256 cells and the picture of them, one RGBA texel per cell.
+//
+// Every write goes through the chunk's writers, and every writer recomputes the texel of the cell
+// it changed at once, so the picture always matches the cells; the GL texture follows when the
+// dirty rectangle is flushed. Built (all air) and filled on the generation worker or the main
+// thread, then handed to the main thread, which creates the texture and owns the chunk from then
+// on: one thread at a time, no locks.
+#pragma once
+
+#include "app/PixelBuffer.h"
+#include "world/Cell.h"
+
+#include <cstdint>
+#include <memory>
+
+class WorldChunk {
+public:
+    static constexpr int kSize = 256;                     // cells per side
+    static constexpr int kCellCount = kSize * kSize;
+
+    // A chunk of air whose whole picture is dirty; no GL texture yet.
+    WorldChunk(int cx, int cy);
+    WorldChunk(const WorldChunk&) = delete;
+    WorldChunk& operator=(const WorldChunk&) = delete;
+
+    // Writers. Local coordinates outside 0 .. 255 change nothing.
+    // Material with its base health; the structure and stamp bytes stay.
+    void SetCell(int lx, int ly, std::uint8_t material);
+    // Byte 1: durability (shown as damage), or a water cell's shade.
+    void SetCellHealth(int lx, int ly, std::uint8_t health);
+    // Byte 2, tinting the cell; ignored on air.
+    void SetCellStructure(int lx, int ly, std::uint8_t structure);
+    // Byte 1 of a water cell (the caller includes the ocean bit); other cells are left alone.
+    void SetWaterShade(int lx, int ly, std::uint8_t shade);
+
+    // Sets the foam shade of every water cell from its neighbours (after generation or loading).
+    void ShadeWater();
+    // Recomputes every texel and marks the whole picture dirty.
+    void RebakeColors();
+    // Uploads the dirty rectangle, if any (main thread, GL context).
+    void FlushTexture();
+    // Creates the GL texture from the picture (main thread, GL context).
+    bool CreateTexture();
+
+    // A cell by local coordinates; air outside the chunk.
+    const Cell& GetCell(int lx, int ly) const {
+        static const Cell kOutside{};
+        if (lx < 0 || ly < 0 || lx >= kSize || ly >= kSize) return kOutside;
+        return m_Cells[static_cast<std::size_t>(lx + ly * kSize)];
+    }
+    // All cells, cell (x, y) at x + y * 256.
+    const Cell* Cells() const { return m_Cells.get(); }
+    const PixelBuffer& Pixels() const { return m_Pixels; }
+
+    // The water that carries depth shading and foam in byte 1 (looked up by name on first use).
+    static bool IsWater(std::uint8_t material);
+
+    int GetChunkX() const { return m_ChunkX; }
+    int GetChunkY() const { return m_ChunkY; }
+    bool IsModified() const { return m_Modified; }
+    void SetModified(bool modified) { m_Modified = modified; }
+    bool IsActive() const { return m_Active; }
+    void SetActive(bool active) { m_Active = active; }
+
+private:
+    static bool InChunk(int lx, int ly) { return lx >= 0 && ly >= 0 && lx < kSize && ly < kSize; }
+    Cell& CellAt(int lx, int ly) { return m_Cells[static_cast<std::size_t>(lx + ly * kSize)]; }
+    // The texel of a cell as its four bytes call for: water shade, damage shading or structure tint.
+    void PaintCell(int lx, int ly);
+
+    int m_ChunkX = 0;                  // chunk coordinates: cells x = cx*256 .. cx*256+255
+    int m_ChunkY = 0;                  // ... and y = cy*256 .. cy*256+255, y downward
+    std::unique_ptr<Cell[]> m_Cells;   // 65536 cells, row by row
+    PixelBuffer m_Pixels;              // texel (x, y) is the colour of cell (x, y)
+    bool m_Modified = false;           // changed by the player or a loaded patch: kept and saved
+    bool m_Active = false;             // holds something that moves or burns: stepped by the simulation
+};
