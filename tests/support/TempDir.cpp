@@ -42,3 +42,10 @@ void WriteTextFile(const fs::path& path, const std::string& text) {
     std::ofstream out(path, std::ios::binary);
     out << text;
 }
+
+void PlaceShippedData(const fs::path& folder) {
+    const fs::path shipped = fs::path(ORVANE_SOURCE_DIR) / "data";
+    std::error_code linkError;
+    fs::create_directory_symlink(shipped, folder / "data", linkError);
+    if (linkError) fs::copy(shipped, folder / "data", fs::copy_options::recursive);
+}

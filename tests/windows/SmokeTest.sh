@@ -94,9 +94,19 @@ if ! wait_for_message "$player" "Entering main loop..."; then
     messages "$player"
     exit 1
 fi
+# The same lines as the Linux start-up test (tests/e2e/StartupTest.cpp) expects; keep them in step.
 expect_in_order "$player" "Logging system initialized" "=== Orvane Engine v0.1.0 ===" "ZERIVAN" \
     "Demo build: Steam integration compiled out." "SDL3 initialized" "Creating window: 1600x900 \"ZERIVAN Demo\"" \
-    "Window created successfully" "Renderer initialized (OpenGL + Dear ImGui)" "Entering main loop..."
+    "Window created successfully" "Renderer initialized (OpenGL + Dear ImGui)" \
+    "MaterialDatabase: Loaded " "MaterialTextureAtlas: loaded " "StructureDatabase: loaded " "CaveWorldGenerator: " \
+    "Using CaveWorldGenerator (seed 42)" "Entering main loop..."
+# Every shipped file is found through the game's relative paths, as on Linux.
+messages "$player" | grep -F "materials from data/materials.json" >/dev/null || fail "materials not read from data/"
+messages "$player" | grep -F "MaterialTextureAtlas: loaded " | grep -F "(0 custom)" >/dev/null \
+    || fail "the shipped tiles are not all their manifest's placeholders"
+if messages "$player" | grep -E "not found|MaterialTextureAtlas: failed" >/dev/null; then
+    fail "a file or name was not found: $(messages "$player" | grep -E "not found|MaterialTextureAtlas: failed")"
+fi
 messages "$player" | grep -E '^OpenGL Version:  4\.[0-9]+ \(Core Profile\)' >/dev/null \
     || fail "no OpenGL 4.x core context: $(messages "$player" | grep '^OpenGL Version' || true)"
 
