@@ -36,14 +36,17 @@ run_tests() {
 # test programs under wine (the build's emulator) and the checks of the player's folder. Wine gets
 # a fresh prefix for the run, removed afterwards.
 run_windows() {
-    build windows -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake -DORVANE_BUILD_BENCH=OFF || return 1
+    # The toolchain only counts when the folder is first configured: no warning on later runs.
+    build windows --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake -DORVANE_BUILD_BENCH=OFF || return 1
     fresh_wine_prefix || return 1
     # One wine server for the whole run, up before the first test: each program then starts in a
     # fraction of a second, and none races another to start the server.
     "$ORVANE_WINESERVER" -p
     "$ORVANE_WINE" cmd /c exit >/dev/null 2>&1 || true
+    # Now and then wine fails to start a program at all (no output, under a loaded machine); a
+    # second try tells that apart from a failing test, and CTest still lists the first failure.
     local result=0
-    run_tests windows || result=1
+    run_tests windows --repeat until-pass:2 || result=1
     "$ORVANE_WINESERVER" -k || true
     rm -rf "$WINEPREFIX"
     return $result

@@ -9,7 +9,7 @@ dest="${1:-dist/Orvane}"
 ./scripts/setup.sh
 export CCACHE_BASEDIR="$PWD" CCACHE_NOHASHDIR=1
 # The same build folder and type as the tests, so packaging after ./test.sh rebuilds nothing.
-cmake -S . -B build/windows -G Ninja -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake \
+cmake -S . -B build/windows -G Ninja --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake \
     -DCMAKE_BUILD_TYPE=RelWithDebInfo -DORVANE_WERROR=ON -DORVANE_BUILD_BENCH=OFF >/dev/null
 cmake --build build/windows -j "${JOBS:-$(nproc)}" --target Orvane
 rm -rf "$dest"

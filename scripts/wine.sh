@@ -23,6 +23,9 @@ fresh_wine_prefix() {
     mkdir -p "$(dirname "$WINEPREFIX")"
     # A 64-bit prefix only: wine notes the missing 32-bit side (syswow64) and goes on.
     "$ORVANE_WINE" wineboot --init >/dev/null 2>&1 || true
+    # No window manager runs on the test display: wine would wait 2 s for one each time a window
+    # closes, unless its windows are left unmanaged.
+    "$ORVANE_WINE" reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /d N /f >/dev/null 2>&1 || true
     "$ORVANE_WINESERVER" -w
     [ -f "$WINEPREFIX/system.reg" ] || { echo "wine could not create a prefix in $WINEPREFIX" >&2; return 1; }
 }
