@@ -11,6 +11,7 @@
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
+#include "worldgen/FloatToInt.h"
 
 #include <SDL3/SDL.h>
 #include <imgui.h>
@@ -29,6 +30,10 @@ bool InitStoreIntegration() {
     Logger::Log(LogLevel::INFO, "Demo build: Steam integration compiled out.");
     return false;
 }
+
+// Far chunks that nobody changed are dropped every 2 s, beyond 10 chunks of the centre.
+constexpr float kChunkUnloadSeconds = 2.0f;
+constexpr int kChunkKeepRadius = 10;
 
 // Global keys (SDL scancodes).
 constexpr int kEscapeKey = SDL_SCANCODE_ESCAPE;
@@ -96,6 +101,11 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", m_WorldGenSettings.seed));
     }
 
+    // The effects start with an empty pool and no texts; entering a world will restart them.
+    m_Particles.Initialize();
+    m_FloatingTexts.Initialize();
+    m_TestScenario.Begin(m_World, m_Fire, m_Camera.m_X, m_Camera.m_Y);
+
     m_Running = true;
     m_SceneState = SceneState::Splash;
     return true;
@@ -150,17 +160,35 @@ void Application::ProcessEvents() {
     }
 }
 
-void Application::Update(float /*dt*/) {
+void Application::Update(float dt) {
+    // Until there is a player, the world lives around the camera centre.
+    const float x = m_Camera.m_X;
+    const float y = m_Camera.m_Y;
+    m_World.Chunks().IntegrateReadyChunks();
+    m_ChunkUnloadTimer += dt;
+    if (m_ChunkUnloadTimer >= kChunkUnloadSeconds) {
+        m_ChunkUnloadTimer = 0.0f;
+        m_World.Chunks().UnloadChunksOutside(FloorToInt(x / 256.0f), FloorToInt(y / 256.0f), kChunkKeepRadius);
+    }
+    m_CellSimulation.Step(m_World, x, y, dt);
+    m_CellNetworks.Update(m_World, x, y, dt);
+    m_Fire.Update(m_World, m_Particles, x, y, dt);
+    m_Particles.Update(dt);
+    m_FloatingTexts.Update(dt);
+    m_TestScenario.Update(m_World, dt);
 }
 
 void Application::Render(float /*dt*/) {
     m_Renderer.BeginFrame(m_Window);
+    m_Particles.Render(m_Camera, m_Window);
     HealthBarQueue::DrawAndClear(m_Camera, m_Window);
+    m_FloatingTexts.Render(m_Camera, m_Window);
     m_Renderer.EndFrame(m_Window);
 }
 
 void Application::Shutdown() {
     Logger::Log(LogLevel::INFO, "Shutting down application...");
+    m_Particles.Shutdown();
     m_Renderer.Shutdown();
     m_Window.Destroy();
     SDL_Quit();

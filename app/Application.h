@@ -8,7 +8,13 @@
 #include "app/Camera.h"
 #include "app/InputManager.h"
 #include "app/Renderer.h"
+#include "app/TestScenario.h"
 #include "app/Window.h"
+#include "render/FloatingTextSystem.h"
+#include "render/ParticleSystem.h"
+#include "world/CellNetworkSystem.h"
+#include "world/CellSimulation.h"
+#include "world/FireSystem.h"
 #include "world/World.h"
 #include "worldgen/WorldGenSettings.h"
 
@@ -50,4 +56,11 @@ private:
     float m_DeltaTime = 0.0f;        // step of the current frame, seconds
     WorldGenSettings m_WorldGenSettings; // the generator settings of the current world
     SceneState m_SceneState = SceneState::Splash;
+    ParticleSystem m_Particles;          // debris, dust and sprays
+    FloatingTextSystem m_FloatingTexts;  // messages, damage numbers and pickup notices over the world
+    CellSimulation m_CellSimulation;     // powders and liquids; no explosion system to report to yet
+    CellNetworkSystem m_CellNetworks;    // conduits
+    FireSystem m_Fire;                   // burning cells
+    float m_ChunkUnloadTimer = 0.0f;     // seconds since far chunks were last dropped
+    TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
 };

@@ -1,5 +1,6 @@
 // Chunk colouring with the shipped tables and tiles: building and colouring a whole chunk, a full
 // rebake, single-cell writes with their recolouring, and tile sampling.
+#include "bench/ShippedContent.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
@@ -7,30 +8,19 @@
 
 #include <benchmark/benchmark.h>
 
-#include <filesystem>
 #include <memory>
 
 namespace {
-
-namespace fs = std::filesystem;
 
 struct Ids {
     std::uint8_t grass, dirt, stone, hardStone, water, coal;
     std::uint8_t cracked;
 };
 
-// Loads the shipped tables and tiles once, from a scratch working folder linked to data/.
+// The shipped tables and tiles, and the ids the chunk below is made of.
 const Ids& Prepare() {
     static const Ids ids = [] {
-        const fs::path dir = fs::temp_directory_path() / "orvane-chunk-bench";
-        fs::create_directories(dir);
-        std::error_code ignored;
-        fs::remove(dir / "data", ignored);
-        fs::create_directory_symlink(fs::path(ORVANE_SOURCE_DIR) / "data", dir / "data");
-        fs::current_path(dir);
-        MaterialDatabase::Load("data/materials.json");
-        MaterialTextureAtlas::Load();
-        StructureDatabase::Load("data/structures.json");
+        LoadShippedContent();
         return Ids{MaterialDatabase::FindIdByName("grass"), MaterialDatabase::FindIdByName("dirt"),
                    MaterialDatabase::FindIdByName("stone"), MaterialDatabase::FindIdByName("hard_stone"),
                    MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("coal"),

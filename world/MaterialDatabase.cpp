@@ -8,15 +8,9 @@
 #include <nlohmann/json.hpp>
 
 #include <unordered_map>
-#include <vector>
 
 namespace {
 
-constexpr int kMaterialCount = 256;
-
-// The table holds a default record for every id from the start, so a lookup before the first load
-// reads "Unknown" instead of running off an empty array.
-std::vector<Material> s_Materials(kMaterialCount);
 std::unordered_map<std::string, std::uint8_t> s_NameToId;  // name -> id, the last registration wins
 
 MaterialCategory ParseCategory(const std::string& text) {
@@ -35,9 +29,9 @@ RequiredTool ParseRequiredTool(const std::string& text) {
 
 // Empties the table to 256 default records with air at id 0.
 void ResetTable() {
-    s_Materials.assign(kMaterialCount, Material{});
+    MaterialDatabase::Detail::g_Materials.fill(Material{});
     s_NameToId.clear();
-    Material& air = s_Materials[0];
+    Material& air = MaterialDatabase::Detail::g_Materials[0];
     air.name = "air";
     air.category = MaterialCategory::Gas;
     s_NameToId["air"] = 0;
@@ -85,7 +79,7 @@ void LoadElement(const nlohmann::json& element) {
         }
         Material record = ReadMaterial(element, id);
         s_NameToId[record.name] = id;
-        s_Materials[id] = std::move(record);
+        MaterialDatabase::Detail::g_Materials[id] = std::move(record);
     } catch (const std::exception& error) {
         Logger::Log(LogLevel::ERROR, LogFormat("MaterialDatabase: Error parsing a material: {}", error.what()));
     }
@@ -111,6 +105,12 @@ int ReadHexGroup(const std::string& text, std::size_t at, std::uint32_t& value) 
 
 namespace MaterialDatabase {
 
+namespace Detail {
+// Holds a default record for every id from the start, so a lookup before the first load reads
+// "Unknown".
+std::array<Material, 256> g_Materials{};
+} // namespace Detail
+
 bool Load(const std::string& path) {
     nlohmann::json root;
     if (!ReadJsonFile(path, root, "MaterialDatabase: Failed to open file: {}", "MaterialDatabase: JSON parse error: {}")) {
@@ -126,10 +126,6 @@ bool Load(const std::string& path) {
 
     Logger::Log(LogLevel::INFO, LogFormat("MaterialDatabase: Loaded {} materials from {}", s_NameToId.size(), path));
     return true;
-}
-
-Material& Get(std::uint8_t id) {
-    return s_Materials[id];
 }
 
 std::uint8_t FindIdByName(const std::string& name) {

@@ -9,6 +9,7 @@
 
 #include "world/Material.h"
 
+#include <array>
 #include <cstdint>
 #include <string>
 
@@ -17,8 +18,14 @@ namespace MaterialDatabase {
 // (Re)builds the table from a JSON array of materials; false on a file, syntax or root-shape error.
 bool Load(const std::string& path);
 
-// The record of an id; every id has one. A plain array index: the hot loops call it per cell.
-Material& Get(std::uint8_t id);
+namespace Detail {
+extern std::array<Material, 256> g_Materials;  // the records by id; read through Get
+} // namespace Detail
+
+// The record of an id; every id has one. A plain array index, inline: the hot loops call it per cell.
+inline Material& Get(std::uint8_t id) {
+    return Detail::g_Materials[id];
+}
 
 // The id registered for a name (exact, case-sensitive), or 0 (air) with a warning.
 std::uint8_t FindIdByName(const std::string& name);

@@ -60,6 +60,29 @@ bool IsPowderOrSolid(MaterialCategory category) {
     return category == MaterialCategory::Powder || category == MaterialCategory::Solid;
 }
 
+// A burning cell's colour from its lifetime in fire ticks: pale yellow when fresh, through orange,
+// to dark red as it dies.
+void FireGlow(std::uint8_t lifetime, std::uint8_t rgb[3]) {
+    const float t = std::clamp(static_cast<float>(lifetime) / 60.0f, 0.0f, 1.0f);
+    if (t > 0.5f) {
+        const float u = (t - 0.5f) * 2.0f;
+        rgb[0] = 255;
+        rgb[1] = static_cast<std::uint8_t>(120.0f + 135.0f * u);
+        rgb[2] = static_cast<std::uint8_t>(180.0f * u);
+        return;
+    }
+    const float twice = 2.0f * t;
+    rgb[0] = static_cast<std::uint8_t>(twice * 135.0f + 120.0f);
+    rgb[1] = static_cast<std::uint8_t>(twice * 120.0f);
+    rgb[2] = 0;
+}
+
+// Liquids, powders, fire and torches keep a chunk awake for the simulation and the fire pass.
+bool WakesChunk(std::uint8_t material, const Material& m, const NamedMaterials& named) {
+    const bool burns = material != 0 && (material == named.torch || material == named.fire);
+    return m.category == MaterialCategory::Liquid || m.category == MaterialCategory::Powder || burns;
+}
+
 } // namespace
 
 WorldChunk::WorldChunk(int cx, int cy) : m_ChunkX(cx), m_ChunkY(cy), m_Cells(std::make_unique<Cell[]>(kCellCount)) {
@@ -87,10 +110,7 @@ void WorldChunk::SetCell(int lx, int ly, std::uint8_t material) {
     Cell& cell = CellAt(lx, ly);
     cell.material = material;
     cell.health = m.baseHealth;
-
-    const NamedMaterials& named = Named();
-    const bool burns = material != 0 && (material == named.torch || material == named.fire);
-    if (m.category == MaterialCategory::Liquid || m.category == MaterialCategory::Powder || burns) m_Active = true;
+    if (WakesChunk(material, m, Named())) m_Active = true;
     // The kept structure byte (and a water cell's state) show at once, not only after a rebake.
     PaintCell(lx, ly);
 }
@@ -124,6 +144,27 @@ void WorldChunk::SetWaterShade(int lx, int ly, std::uint8_t shade) {
     if (!InChunk(lx, ly) || !IsWaterMaterial(CellAt(lx, ly).material)) return;
     CellAt(lx, ly).health = shade;
     PaintCell(lx, ly);
+}
+
+void WorldChunk::WriteRaw(int lx, int ly, const Cell& cell) {
+    CellAt(lx, ly) = cell;
+    const Material& m = MaterialDatabase::Get(cell.material);
+    const NamedMaterials& named = Named();
+    if (WakesChunk(cell.material, m, named)) m_Active = true;
+
+    const int x = m_ChunkX * kSize + lx;
+    const int y = m_ChunkY * kSize + ly;
+    std::uint8_t rgb[3];
+    std::uint8_t alpha = m.Alpha();
+    if (cell.material != 0 && cell.material == named.fire) {
+        FireGlow(cell.health, rgb);
+        alpha = 255;
+    } else if (cell.material != 0 && cell.material == named.water) {
+        m.WaterCellColor(x, y, cell.health, rgb[0], rgb[1], rgb[2]);
+    } else {
+        m.CellColor(cell.material, x, y, rgb[0], rgb[1], rgb[2]);
+    }
+    m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], alpha);
 }
 
 void WorldChunk::ShadeWater() {

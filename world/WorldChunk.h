@@ -9,6 +9,7 @@
 
 #include "app/PixelBuffer.h"
 #include "world/Cell.h"
+#include "world/MaterialDatabase.h"
 
 #include <cstdint>
 #include <memory>
@@ -32,6 +33,23 @@ public:
     void SetCellStructure(int lx, int ly, std::uint8_t structure);
     // Byte 1 of a water cell (the caller includes the ocean bit); other cells are left alone.
     void SetWaterShade(int lx, int ly, std::uint8_t shade);
+    // All four bytes at once, for the rules that move and burn cells (simulation, fire, soil):
+    // the texel shows the material's plain colour (fire its glow by lifetime, water its foam),
+    // liquids, powders, fire and torches wake the chunk, and the modified flag is left alone, so
+    // that cells moving by themselves do not make a chunk worth keeping.
+    void SetCellRaw(int lx, int ly, const Cell& cell) {
+        if (!InChunk(lx, ly)) return;
+        Cell& slot = CellAt(lx, ly);
+        // A settled liquid is written back every step only to take the new stamp: done here,
+        // inline, since the simulation does it for every cell of every lake.
+        if (slot.material == cell.material && slot.health == cell.health && slot.structure == cell.structure &&
+            KeepsLookWhenRestamped(cell)) {
+            slot.stamp = cell.stamp;
+            m_Active = true;
+            return;
+        }
+        WriteRaw(lx, ly, cell);
+    }
 
     // Sets the foam shade of every water cell from its neighbours (after generation or loading).
     void ShadeWater();
@@ -67,6 +85,16 @@ private:
     Cell& CellAt(int lx, int ly) { return m_Cells[static_cast<std::size_t>(lx + ly * kSize)]; }
     // The texel of a cell as its four bytes call for: water shade, damage shading or structure tint.
     void PaintCell(int lx, int ly);
+    // SetCellRaw's full write: store, wake, paint.
+    void WriteRaw(int lx, int ly, const Cell& cell);
+    // Whether a liquid cell rewritten with the same first three bytes already shows the texel a raw
+    // write would paint: every writer paints water, and any intact untinted liquid, the same way.
+    static bool KeepsLookWhenRestamped(const Cell& cell) {
+        const Material& m = MaterialDatabase::Get(cell.material);
+        if (m.category != MaterialCategory::Liquid) return false;
+        const bool worn = m.baseHealth > 0 && cell.health < m.baseHealth;
+        return (cell.structure == 0 && !worn) || IsWater(cell.material);
+    }
 
     int m_ChunkX = 0;                  // chunk coordinates: cells x = cx*256 .. cx*256+255
     int m_ChunkY = 0;                  // ... and y = cy*256 .. cy*256+255, y downward

@@ -9,9 +9,18 @@
 //
 // [SECTION] Construction and lairs: CaveWorldGenerator.cpp
 // [SECTION] Surface profile, biomes, oceans and ponds: CaveWorldGeneratorSurface.cpp
+// [SECTION] Cave carving (tunnel worms, volcano, Slime King tunnels): CaveWorldGeneratorCarving.cpp
+// [SECTION] Chunk generation (order of the passes, columns, cell fill): CaveWorldGeneratorChunk.cpp
+// [SECTION] Boss lair dressings and the Eye of the Void's island: CaveWorldGeneratorLairs.cpp
+// [SECTION] Space bodies: CaveWorldGeneratorSpace.cpp
+// [SECTION] Detail passes (structure marks, ores, flint, sea water): CaveWorldGeneratorDetail.cpp
+// [SECTION] Tree pass and its entry points: CaveWorldGeneratorTrees.cpp (shapes in worldgen/trees/)
+// [SECTION] Cave decorations: CaveWorldGeneratorDecorations.cpp (passes in CaveDecorations.cpp)
 #pragma once
 
 #include "worldgen/BiomeMap.h"
+#include "worldgen/ChunkGenContext.h"
+#include "worldgen/Pcg32Rng.h"
 #include "worldgen/WorldGenerator.h"
 #include "worldgen/WorldGenSettings.h"
 
@@ -37,6 +46,15 @@ struct MagmaPool {
     int x0, y0, x1, y1;
 };
 
+// A body floating in space, as the radar lists it.
+struct SpaceBody {
+    std::uint8_t kind = 0;  // 0: asteroid of the first grid; 1: plasma body of the second grid
+    int tier = 0;           // asteroid 0 .. 3 (richer materials higher up); -1 for a plasma body
+    float x = 0.0f;         // centre column
+    float y = 0.0f;         // centre row
+    float radius = 0.0f;    // asteroid: half its width; plasma body: its radius
+};
+
 class CaveWorldGenerator final : public WorldGenerator {
 public:
     // The carve grid covers every generated column and row: x -16384 .. 16383, y -850 .. 1439.
@@ -48,6 +66,8 @@ public:
 
     // Sea level: a column whose surface lies below this row is open water.
     static constexpr int kSeaLevel = 30;
+    // More than this many rows above a column's surface is open space.
+    static constexpr int kSpaceLine = 1800;
 
     explicit CaveWorldGenerator(const WorldGenSettings& settings);
     CaveWorldGenerator(const CaveWorldGenerator&) = delete;
@@ -113,6 +133,82 @@ public:
     // Removes lo .. hi from the bands, dropping a remnant narrower than an ocean may be.
     static void CutOceanBands(std::vector<OceanBand>& bands, int lo, int hi);
 
+    // --- Cave carving (CaveWorldGeneratorCarving.cpp) ---
+
+    // Carves the grid unless that has happened; returns once it is complete. Either thread may
+    // call it at any time: exactly one carves, under m_CarveMutex, and the other waits.
+    void EnsureCavesCarved();
+    // World entry carves here, behind the loading screen, so the first chunk does not stall.
+    void PrecomputeCaves();
+    bool CavesCarved() const { return m_CavesCarved.load(std::memory_order_acquire); }
+
+    // Whether a worm or a lair feature opened cell (x, y); false outside the grid.
+    bool IsCarved(int x, int y) const;
+    // Carves every (x + i, y + j) with i^2 + j^2 <= radius^2. Writes the grid without the lock, so
+    // only the carving calls it (and tests, on a generator no other thread sees).
+    void CarveDisc(int x, int y, float radius);
+
+    // --- Chunk generation (CaveWorldGeneratorChunk.cpp) ---
+
+    // The undisturbed ground of a biome `depth` rows below the surface (air at depth 0 and above).
+    std::uint8_t PickLayerMaterial(int depth, BiomeId biome) const;
+    std::uint8_t PickLayerMaterial(int depth, BiomeId biome, const GenMaterialIds& ids) const;
+
+    // Lair tests of the cell fill; a lair that does not exist makes its test false.
+    bool NearVolcano(int x) const;
+    bool NearFrostColossus(int x) const;
+    bool NearSandLeviathan(int x) const;
+    bool NearDeepShark(int x) const;
+    bool InSlimeKingBox(int x, int y) const;
+    bool InSporeMotherZone(int x, int y) const;
+    // The volcano's magma lake under its heart chamber, or one of the lava tubes' pools.
+    bool InMagmaZone(int x, int y) const;
+    // Deep water veins stay out of the Slime King's surroundings and out of wide regions that a
+    // slow noise picks.
+    bool IsVeinSuppressed(int x, int y) const;
+    // A cell on a ridge of the water-vein noise.
+    bool IsVeinRidge(int x, int y) const;
+
+    // --- Boss lair dressings (CaveWorldGeneratorLairs.cpp) ---
+    // Each returns a code the fill maps to a material; 0 leaves the cell as it was.
+
+    int SlimeKingCavernCell(int x, int y) const;
+    int FrostColossusArenaCell(int x, int y, int surface) const;
+    int DeepSharkReefCell(int x, int y, int surface) const;
+    int SandLeviathanRibCell(int x, int y, int surface) const;
+    int SporeMotherCavernCell(int x, int y) const;
+    int VoidEyeIslandCell(int x, int y) const;
+    // Around the Eye of the Void's island: no space body lies here.
+    bool IsInVoidEyeZone(int x, int y) const;
+
+    // --- Space bodies (CaveWorldGeneratorSpace.cpp) ---
+
+    // Appends every space body whose centre lies within range of (x, y): the asteroids first, then
+    // the plasma bodies. Does not clear out.
+    void QuerySpaceBodies(float x, float y, float range, std::vector<SpaceBody>& out) const;
+
+    // --- Vegetation (CaveWorldGeneratorTrees.cpp) ---
+
+    // Plants the chunk's trees and growths by the biome and top ground cell of every 14th to 28th
+    // column from column 2, drawing from the chunk's stream: one draw per visited column even
+    // where nothing grows. surfaceRows and biomes hold the cell fill's SurfaceHeight and
+    // ColumnBiome of the chunk's 256 columns.
+    void PlaceTrees(WorldChunk& chunk, Pcg32Rng& rng, const int* surfaceRows, const BiomeId* biomes) const;
+
+    // One plant of a shape family rooted at its top ground cell (x, y), clipped to size x size.
+    static void PlaceTree_Desert(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uint8_t trunk, int size);
+    static void PlaceTree_Forest(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uint8_t wood, std::uint8_t roots,
+                                 int size);
+    static void PlaceTree_Tundra(WorldChunk& chunk, Pcg32Rng& rng, int x, int y, std::uint8_t trunk, int size);
+
+    // --- Cave decorations (CaveWorldGeneratorDecorations.cpp) ---
+
+    // Opens, floods and dresses the deep caves of a chunk from position hashes and noise alone
+    // (no draws), so a cell's decoration never depends on the order chunks are generated in.
+    void PlaceCaveDecorations(WorldChunk& chunk) const;
+    // The same with the chunk's 256 surface rows already known.
+    void PlaceCaveDecorations(WorldChunk& chunk, const int* surfaceRows) const;
+
     // Boss lairs. Written only by the generator itself; world entry and the chunk rules read them.
     int m_VolcanoX = 0;                  // column of the volcano and of the Guardian
     int m_GuardianY = 0;                 // row of the volcano's heart chamber, set by the carving
@@ -134,6 +230,10 @@ public:
     int m_SporeShaftTopY = 0;            // surface row at that column
 
 private:
+    struct WormBatch;
+    struct Asteroid;
+    struct PlasmaBody;
+
     struct FreeDeleter {
         void operator()(std::uint64_t* words) const { std::free(words); }
     };
@@ -151,6 +251,43 @@ private:
     BiomeId SurfaceBiome(int x) const;
     // The cave-mouth test of column x whose surface row s is already known.
     bool IsCaveMouthAt(int x, int s) const;
+    // The pond noise of column x is above its threshold (the biome decides the rest).
+    bool IsPondNoiseHigh(int x) const;
+
+    // Carving steps, run once under m_CarveMutex.
+    void CarveCaves();
+    void RunWormBatch(Pcg32Rng& rng, const WormBatch& batch);
+    void CarveVolcano();
+    void CarveSlimeKingTunnels();
+    void CarveCell(int x, int y);
+    // One step of a lava tube or access tunnel: the slope wanders within lo .. hi, the tube moves
+    // and a disc of radius r is carved at its new place.
+    void CarveTubeStep(Pcg32Rng& rng, float& x, float& y, float dx, float& slope, float lo, float hi, int r);
+
+    // Chunk generation steps, in their order.
+    void PrepareColumns(ChunkGenContext& ctx) const;
+    void FindPond(int x, GenColumn& column, int& bankLeft, int& bankRight) const;
+    void FillCells(WorldChunk& chunk, const ChunkGenContext& ctx) const;
+    std::uint8_t FillCell(int x, int y, const GenColumn& column, const GenMaterialIds& ids) const;
+    std::uint8_t DressLairs(int x, int y, const GenColumn& column, const GenMaterialIds& ids, std::uint8_t m) const;
+    void StampSpaceRock(WorldChunk& chunk, const ChunkGenContext& ctx) const;
+    void StampAsteroids(WorldChunk& chunk, const ChunkGenContext& ctx) const;
+    void StampPlasmaBodies(WorldChunk& chunk, const ChunkGenContext& ctx) const;
+    void StampVoidEyeIsland(WorldChunk& chunk, const ChunkGenContext& ctx) const;
+    void MarkStructures(WorldChunk& chunk, ChunkGenContext& ctx) const;
+    void PlaceTrees(WorldChunk& chunk, ChunkGenContext& ctx) const;
+    void PlaceOres(WorldChunk& chunk, ChunkGenContext& ctx) const;
+    void PlaceFlintBand(WorldChunk& chunk, ChunkGenContext& ctx) const;
+    void PlaceCaveDecorations(WorldChunk& chunk, ChunkGenContext& ctx) const;
+    void MarkOceanWater(WorldChunk& chunk, const ChunkGenContext& ctx) const;
+
+    // Lair cavern rules on a column span already known.
+    int SlimeKingCavernCell(int x, int y, const CavernSpan& span) const;
+    int SporeMotherCavernCell(int x, int y, const CavernSpan& span) const;
+
+    // The bodies of one cell of each space grid; false when the cell holds none.
+    bool AsteroidInCell(std::int64_t i, std::int64_t j, Asteroid& body) const;
+    bool PlasmaBodyInCell(std::int64_t i, std::int64_t j, PlasmaBody& body) const;
 
     WorldGenSettings m_Settings;             // the settings used by every rule
     std::vector<MagmaPool> m_MagmaPools;     // magma pools along the lava tubes, set by the carving

@@ -197,16 +197,24 @@ bool CaveWorldGenerator::IsOceanColumn(int x) const {
 bool CaveWorldGenerator::IsPondColumn(int x) const {
     const BiomeId biome = ColumnBiome(x);
     if (biome == BiomeId::Desert || biome == BiomeId::Volcanic) return false;
+    return IsPondNoiseHigh(x);
+}
+
+bool CaveWorldGenerator::IsPondNoiseHigh(int x) const {
     return ValueNoise1D(static_cast<float>(x) * 0.03f, m_Settings.seed ^ kPondSalt) > 0.72f;
 }
 
 bool CaveWorldGenerator::IsCaveMouthColumn(int x) const { return IsCaveMouthAt(x, SurfaceHeight(x)); }
 
 bool CaveWorldGenerator::IsCaveMouthAt(int x, int s) const {
-    const float column = static_cast<float>(x) * 0.012f;
     for (int j = 0; j < kCaveMouthDepth; ++j) {
-        const float n = ValueNoise2D(column, static_cast<float>(s + j) * 0.012f, m_Settings.seed ^ kWaterVeinSalt);
-        if (RidgeStrength(n) > kRidgeThreshold) return true;
+        if (IsVeinRidge(x, s + j)) return true;
     }
     return false;
+}
+
+bool CaveWorldGenerator::IsVeinRidge(int x, int y) const {
+    const float n = ValueNoise2D(static_cast<float>(x) * 0.012f, static_cast<float>(y) * 0.012f,
+                                 m_Settings.seed ^ kWaterVeinSalt);
+    return RidgeStrength(n) > kRidgeThreshold;
 }

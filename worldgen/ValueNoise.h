@@ -29,13 +29,23 @@ inline float UnitValue(std::uint64_t h) { return static_cast<float>(static_cast<
 // Negative coordinates hash through their 32-bit two's-complement pattern.
 inline std::uint64_t ZeroExtend(int v) { return static_cast<std::uint64_t>(static_cast<std::uint32_t>(v)); }
 
-// Position hash in [0, 1]: half of the finalizer (one multiplication) is enough for a lattice.
-inline float Hash2D(int x, int y, std::uint64_t seed) {
-    std::uint64_t k = (ZeroExtend(x) * 0x9E3779B9ull) ^ (ZeroExtend(y) * 0x85EBCA77ull) ^ seed;
+// The first half of the finalizer (one multiplication): enough to spread a lattice key.
+inline std::uint64_t HalfFmix64(std::uint64_t k) {
     k ^= k >> 33;
     k *= 0xFF51AFD7ED558CCDull;
     k ^= k >> 33;
-    return UnitValue(k);
+    return k;
+}
+
+// Position hash in [0, 1] on the half finalizer.
+inline float Hash2D(int x, int y, std::uint64_t seed) {
+    return UnitValue(HalfFmix64((ZeroExtend(x) * 0x9E3779B9ull) ^ (ZeroExtend(y) * 0x85EBCA77ull) ^ seed));
+}
+
+// a * v + b in wrapping 32-bit arithmetic: scaled coordinates handed to Hash2D, which hashes only
+// their 32-bit pattern anyway, never overflow.
+inline int WrapScale(int v, std::uint32_t a, std::uint32_t b) {
+    return static_cast<int>(static_cast<std::uint32_t>(v) * a + b);
 }
 
 // The fade curve of the noise lattice, (3 - 2t) t^2.

@@ -28,6 +28,11 @@ bool CheckIntRange(const char* name, int& value, int fallback, int lo, int hi) {
     return Check(name, value, fallback, value >= lo && value <= hi, LogFormat("{} to {}", lo, hi));
 }
 
+// NaN fails both comparisons, and the bounds are finite, so this also rejects every non-finite value.
+bool CheckFloatRange(const char* name, float& value, float fallback, float lo, float hi) {
+    return Check(name, value, fallback, value >= lo && value <= hi, LogFormat("a number from {} to {}", lo, hi));
+}
+
 } // namespace
 
 bool ValidateWorldGenSettings(WorldGenSettings& settings) {
@@ -42,5 +47,43 @@ bool ValidateWorldGenSettings(WorldGenSettings& settings) {
     usable &= CheckIntRange("dirtDepth", settings.dirtDepth, defaults.dirtDepth, 0, kMaxLayerDepth);
     usable &= CheckIntRange("stoneDepth", settings.stoneDepth, defaults.stoneDepth, 0, kMaxLayerDepth);
     usable &= CheckFrequency("biomeNoiseFreq", settings.biomeNoiseFreq, defaults.biomeNoiseFreq);
+
+
+    // The cave tunables: counts, radii and lengths become loop bounds of the carving.
+    struct IntField {
+        const char* name;
+        int WorldGenSettings::*field;
+        int hi;
+    };
+    struct FloatField {
+        const char* name;
+        float WorldGenSettings::*field;
+        float hi;
+    };
+    using S = WorldGenSettings;
+    static constexpr IntField kWormInts[] = {
+        {"tunnelCount", &S::tunnelCount, kMaxWormCount},
+        {"tunnelLengthMin", &S::tunnelLengthMin, kMaxWormLength},
+        {"tunnelLengthMax", &S::tunnelLengthMax, kMaxWormLength},
+        {"chamberCount", &S::chamberCount, kMaxWormCount},
+        {"chamberLengthMin", &S::chamberLengthMin, kMaxWormLength},
+        {"chamberLengthMax", &S::chamberLengthMax, kMaxWormLength},
+        {"deadEndCount", &S::deadEndCount, kMaxWormCount},
+        {"deadEndLength", &S::deadEndLength, kMaxWormLength},
+    };
+    static constexpr FloatField kWormFloats[] = {
+        {"tunnelRadiusMin", &S::tunnelRadiusMin, kMaxWormRadius},
+        {"tunnelRadiusMax", &S::tunnelRadiusMax, kMaxWormRadius},
+        {"tunnelTurnRate", &S::tunnelTurnRate, kMaxWormTurnRate},
+        {"tunnelBranchChance", &S::tunnelBranchChance, 1.0f},
+        {"chamberRadiusMin", &S::chamberRadiusMin, kMaxWormRadius},
+        {"chamberRadiusMax", &S::chamberRadiusMax, kMaxWormRadius},
+        {"chamberTurnRate", &S::chamberTurnRate, kMaxWormTurnRate},
+        {"deadEndRadius", &S::deadEndRadius, kMaxWormRadius},
+    };
+    for (const IntField& f : kWormInts) usable &= CheckIntRange(f.name, settings.*f.field, defaults.*f.field, 0, f.hi);
+    for (const FloatField& f : kWormFloats) {
+        usable &= CheckFloatRange(f.name, settings.*f.field, defaults.*f.field, 0.0f, f.hi);
+    }
     return usable;
 }

@@ -17,6 +17,13 @@ inline constexpr int kMaxSurfaceOctaves = 16;
 inline constexpr float kMaxSurfaceAmplitude = 10000.0f;  // rows
 inline constexpr int kMaxLayerDepth = 10000;             // rows, for each of grass, dirt and stone
 
+// Bounds on the cave tunables. The carving turns radii into loop bounds and steps worms that many
+// times, and reserves five records per worm, so each must be a finite number of modest size.
+inline constexpr int kMaxWormCount = 4096;               // worms per batch
+inline constexpr float kMaxWormRadius = 64.0f;           // cells
+inline constexpr int kMaxWormLength = 4096;              // steps
+inline constexpr float kMaxWormTurnRate = 6.2831855f;    // radians per step: a full turn
+
 struct WorldGenSettings {
     std::uint64_t seed = 42;          // the world seed
     float surfaceAmplitude = 70.0f;   // height scale of the surface, rows
@@ -51,6 +58,7 @@ inline bool IsUsableFrequency(float frequency) { return std::isfinite(frequency)
 
 // Puts back the default of every field that generation cannot use (surfaceOctaves outside
 // 1..kMaxSurfaceOctaves, a frequency that is zero, negative or not finite, an amplitude that is not
-// finite or beyond kMaxSurfaceAmplitude, a layer depth outside 0..kMaxLayerDepth), logging one
-// warning per field. Returns true when every field was usable as it was.
+// finite or beyond kMaxSurfaceAmplitude, a layer depth outside 0..kMaxLayerDepth, a worm count,
+// radius, length or turn rate outside 0..its kMaxWorm bound or not finite, a fork chance outside
+// 0..1), logging one warning per field. Returns true when every field was usable as it was.
 bool ValidateWorldGenSettings(WorldGenSettings& settings);

@@ -380,3 +380,75 @@ TEST_F(WorldChunkTest, AMaterialWithATileTakesTheTileTexelAndItsOwnAlpha) {
     EXPECT_EQ(Texel(chunk, 255, 0), (Rgba{15 * 16, 0, 7, 255}));  // world (-1, 512) wraps to (15, 0)
     EXPECT_EQ(Texel(chunk, 4, 4), (Rgba{4 * 16, 4 * 16, 7, 200}));  // the material's alpha, not the tile's
 }
+
+TEST_F(WorldChunkTest, RawWritesStoreAllFourBytesAndPaintThePlainColour) {
+    WorldChunk chunk(0, 0);
+    chunk.SetCellRaw(7, 8, {kPlain, 5, kGreenTint, 9});
+    const Cell& cell = chunk.GetCell(7, 8);
+    EXPECT_EQ(cell.material, kPlain);
+    EXPECT_EQ(cell.health, 5);
+    EXPECT_EQ(cell.structure, kGreenTint);
+    EXPECT_EQ(cell.stamp, 9);
+    EXPECT_EQ(Texel(chunk, 7, 8), (Rgba{100, 150, 200, 255}));  // neither wear nor tint
+    EXPECT_FALSE(chunk.IsModified());  // cells that move by themselves do not make a chunk worth keeping
+    chunk.SetCellRaw(256, 8, {kPlain, 5, 0, 0});  // outside: nothing
+    EXPECT_EQ(chunk.GetCell(255, 8).material, 0);
+}
+
+TEST_F(WorldChunkTest, RawFireGlowsByItsLifetime) {
+    struct Case {
+        std::uint8_t lifetime;
+        Rgba colour;
+    };
+    const Case cases[] = {
+        {120, {255, 255, 180, 255}}, {60, {255, 255, 180, 255}}, {45, {255, 187, 90, 255}},
+        {31, {255, 124, 5, 255}},    {30, {255, 120, 0, 255}},   {15, {187, 60, 0, 255}},
+        {0, {120, 0, 0, 255}},
+    };
+    WorldChunk chunk(0, 0);
+    for (const Case& c : cases) {
+        chunk.SetCellRaw(3, 3, {kFire, c.lifetime, 0, 0});
+        EXPECT_EQ(Texel(chunk, 3, 3), c.colour) << int{c.lifetime};
+    }
+}
+
+TEST_F(WorldChunkTest, RawWritesWakeTheChunkForMovingAndBurningMaterials) {
+    for (const std::uint8_t material : {kSand, kWater, kSwamp, kTorch, kFire, kPlain, std::uint8_t{0}}) {
+        WorldChunk chunk(0, 0);
+        chunk.SetCellRaw(5, 5, {material, 0, 0, 0});
+        EXPECT_EQ(chunk.IsActive(), material != kPlain && material != 0) << int{material};
+        chunk.SetCellRaw(5, 5, {kPlain, 0, 0, 0});  // never put back to sleep
+        EXPECT_EQ(chunk.IsActive(), material != kPlain && material != 0) << int{material};
+    }
+}
+
+TEST_F(WorldChunkTest, ARawWriteLeavesTheTexelARawWriteOnAFreshCellWouldPaint) {
+    // However the cell was written before, the texel after a raw write is the raw colour, also
+    // when only the stamp changes (a settled liquid written back every step).
+    struct Case {
+        const char* what;
+        std::uint8_t material;
+        bool structured;     // SetCellStructure first, so the earlier texel is tinted
+        std::uint8_t state;  // byte 1 of the raw write
+    };
+    const Case cases[] = {
+        {"tinted swamp water restamped", kSwamp, true, 0},
+        {"untinted swamp water restamped", kSwamp, false, 0},
+        {"sea water restamped", kWater, false, 0x80 | 40},
+        {"water under a structure restamped", kWater, true, 12},
+        {"a tinted solid restamped", kPlain, true, 30},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldChunk chunk(2, 0);
+        chunk.SetCell(30, 40, c.material);
+        if (c.structured) chunk.SetCellStructure(30, 40, kGreenTint);
+        const Cell earlier = chunk.GetCell(30, 40);
+        chunk.SetCellRaw(30, 40, {c.material, c.state, earlier.structure, 3});
+        chunk.SetCellRaw(30, 40, {c.material, c.state, earlier.structure, 4});
+        WorldChunk fresh(2, 0);
+        fresh.SetCellRaw(30, 40, {c.material, c.state, earlier.structure, 4});
+        EXPECT_EQ(Texel(chunk, 30, 40), Texel(fresh, 30, 40));
+        EXPECT_EQ(chunk.GetCell(30, 40).stamp, 4);
+    }
+}

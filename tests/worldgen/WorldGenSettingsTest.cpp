@@ -13,7 +13,15 @@ namespace {
 bool SameSettings(const WorldGenSettings& a, const WorldGenSettings& b) {
     return a.seed == b.seed && a.surfaceAmplitude == b.surfaceAmplitude && a.surfaceFrequency == b.surfaceFrequency &&
            a.surfaceOctaves == b.surfaceOctaves && a.grassDepth == b.grassDepth && a.dirtDepth == b.dirtDepth &&
-           a.stoneDepth == b.stoneDepth && a.biomeNoiseFreq == b.biomeNoiseFreq && a.oceanEnabled == b.oceanEnabled;
+           a.stoneDepth == b.stoneDepth && a.biomeNoiseFreq == b.biomeNoiseFreq && a.oceanEnabled == b.oceanEnabled &&
+           a.tunnelCount == b.tunnelCount && a.tunnelRadiusMin == b.tunnelRadiusMin &&
+           a.tunnelRadiusMax == b.tunnelRadiusMax && a.tunnelLengthMin == b.tunnelLengthMin &&
+           a.tunnelLengthMax == b.tunnelLengthMax && a.tunnelTurnRate == b.tunnelTurnRate &&
+           a.tunnelBranchChance == b.tunnelBranchChance && a.chamberCount == b.chamberCount &&
+           a.chamberRadiusMin == b.chamberRadiusMin && a.chamberRadiusMax == b.chamberRadiusMax &&
+           a.chamberLengthMin == b.chamberLengthMin && a.chamberLengthMax == b.chamberLengthMax &&
+           a.chamberTurnRate == b.chamberTurnRate && a.deadEndCount == b.deadEndCount &&
+           a.deadEndRadius == b.deadEndRadius && a.deadEndLength == b.deadEndLength;
 }
 
 } // namespace
@@ -29,6 +37,16 @@ TEST(WorldGenSettingsTest, UsableValuesAreKeptWithoutAWord) {
     s.stoneDepth = 1;
     s.biomeNoiseFreq = 0.5f;
     s.oceanEnabled = false;
+    // The cave tunables at the ends of their ranges.
+    s.tunnelCount = 0;
+    s.chamberCount = 4096;
+    s.tunnelRadiusMin = 0.0f;
+    s.tunnelRadiusMax = 64.0f;
+    s.deadEndLength = 4096;
+    s.tunnelLengthMin = 0;
+    s.tunnelTurnRate = 6.2831855f;
+    s.chamberTurnRate = 0.0f;
+    s.tunnelBranchChance = 1.0f;
     const WorldGenSettings before = s;
     LogCapture log;
     EXPECT_TRUE(ValidateWorldGenSettings(s));
@@ -67,6 +85,25 @@ TEST(WorldGenSettingsTest, UnusableValueFallsBackToItsDefaultWithOneWarning) {
         {"grassDepth", [](WorldGenSettings& s) { s.grassDepth = -1; }},
         {"dirtDepth", [](WorldGenSettings& s) { s.dirtDepth = INT_MAX; }},
         {"stoneDepth", [](WorldGenSettings& s) { s.stoneDepth = 10001; }},
+        // The cave tunables become loop bounds and list sizes of the carving.
+        {"tunnelCount", [](WorldGenSettings& s) { s.tunnelCount = -1; }},
+        {"tunnelCount", [](WorldGenSettings& s) { s.tunnelCount = INT_MAX; }},
+        {"chamberCount", [](WorldGenSettings& s) { s.chamberCount = 4097; }},
+        {"deadEndCount", [](WorldGenSettings& s) { s.deadEndCount = INT_MIN; }},
+        {"tunnelRadiusMin", [=](WorldGenSettings& s) { s.tunnelRadiusMin = nan; }},
+        {"tunnelRadiusMax", [=](WorldGenSettings& s) { s.tunnelRadiusMax = inf; }},
+        {"chamberRadiusMin", [](WorldGenSettings& s) { s.chamberRadiusMin = -1.0f; }},
+        {"chamberRadiusMax", [](WorldGenSettings& s) { s.chamberRadiusMax = 3e9f; }},
+        {"deadEndRadius", [](WorldGenSettings& s) { s.deadEndRadius = 64.5f; }},
+        {"tunnelLengthMin", [](WorldGenSettings& s) { s.tunnelLengthMin = -5; }},
+        {"tunnelLengthMax", [](WorldGenSettings& s) { s.tunnelLengthMax = 1 << 30; }},
+        {"chamberLengthMin", [](WorldGenSettings& s) { s.chamberLengthMin = 4097; }},
+        {"chamberLengthMax", [](WorldGenSettings& s) { s.chamberLengthMax = -1; }},
+        {"deadEndLength", [](WorldGenSettings& s) { s.deadEndLength = INT_MAX; }},
+        {"tunnelTurnRate", [=](WorldGenSettings& s) { s.tunnelTurnRate = nan; }},
+        {"chamberTurnRate", [=](WorldGenSettings& s) { s.chamberTurnRate = -inf; }},
+        {"tunnelBranchChance", [](WorldGenSettings& s) { s.tunnelBranchChance = 1.5f; }},
+        {"tunnelBranchChance", [=](WorldGenSettings& s) { s.tunnelBranchChance = nan; }},
     };
     const WorldGenSettings defaults;
     for (const Case& c : cases) {

@@ -1,0 +1,603 @@
+// CellSimulation: the step, the cell rules, displacement and the soil pass.
+#include "world/CellSimulation.h"
+
+#include "world/ChunkNeighbourhood.h"
+#include "world/ExplosionSystem.h"
+#include "world/MaterialDatabase.h"
+#include "world/WaterStyle.h"
+#include "world/World.h"
+#include "worldgen/FloatToInt.h"
+
+#include <algorithm>
+#include <array>
+#include <cmath>
+
+namespace {
+
+// Materials the rules test by number (their names live only in the data table).
+constexpr std::uint8_t kAir = 0;
+constexpr std::uint8_t kSoil = 1;          // soils that turn wet beside a source
+constexpr std::uint8_t kSoilToo = 2;
+constexpr std::uint8_t kSourceLow = 21;    // water sources of soil and conduits
+constexpr std::uint8_t kSourceHigh = 22;
+constexpr std::uint8_t kWetSoil = 34;      // sprouts a seedling into the air above it
+constexpr std::uint8_t kRipeCrop = 35;     // the last growth stage
+constexpr std::uint8_t kSeedling = 39;     // growth stages 39 -> 40 -> 41 -> 35
+constexpr std::uint8_t kYoungCrop = 40;
+constexpr std::uint8_t kGrowingCrop = 41;
+constexpr std::uint8_t kFlame = 48;        // sets vessel fuel alight
+constexpr std::uint8_t kFuel = 81;         // vessel fuel: catches from exhaust or flame
+constexpr std::uint8_t kExhaust = 82;      // vessel exhaust: drifts, lifetime in byte 1
+
+constexpr std::uint8_t kFuelBurnTime = 30; // lifetime of the exhaust that burning fuel becomes
+constexpr int kMaxFall = 5;                // cells a powder falls in one step
+constexpr int kMaxSpread = 5;              // cells a liquid or powder slides sideways in one step
+constexpr std::uint8_t kInteriorShade = 1; // foam shade of water with water all around
+
+constexpr int kGas = static_cast<int>(MaterialCategory::Gas);
+constexpr int kLiquid = static_cast<int>(MaterialCategory::Liquid);
+constexpr int kPowder = static_cast<int>(MaterialCategory::Powder);
+constexpr int kSolid = static_cast<int>(MaterialCategory::Solid);
+
+// The category of every material id, copied from the table on the first step and never rebuilt
+// (the table is loaded once, before the first step; the editor does not change categories).
+// Every category test of the rules reads it instead of the material record.
+int s_Categories[256];
+// Whether the scan hands a cell of this material to the rules: liquids, powders and exhaust.
+bool s_Moves[256];
+bool s_CacheBuilt = false;
+
+void EnsureCategoryCache() {
+    if (s_CacheBuilt) return;
+    s_Categories[0] = kGas;
+    for (int id = 1; id < 256; ++id) s_Categories[id] = static_cast<int>(MaterialDatabase::Get(static_cast<std::uint8_t>(id)).category);
+    for (int id = 0; id < 256; ++id) {
+        const int category = s_Categories[id];
+        s_Moves[id] = id != kAir && category != kSolid && (category != kGas || id == kExhaust);
+    }
+    s_CacheBuilt = true;
+}
+
+inline int CategoryOf(std::uint8_t material) { return s_Categories[material]; }
+inline bool IsPowderOrSolid(int category) { return category == kPowder || category == kSolid; }
+inline bool HoldsLiquid(int category) { return category == kLiquid || category == kSolid; }
+
+// The displacement rule: anything takes the place of a gas, a powder sinks through a liquid, and a
+// liquid sinks through one lighter by more than 0.1. Nothing displaces a powder or a solid.
+template <typename DensityOf>
+inline bool DisplacesBy(std::uint8_t mover, std::uint8_t target, DensityOf density) {
+    if (mover == kAir || mover == target) return false;
+    const int targetCategory = CategoryOf(target);
+    if (targetCategory == kGas) return true;
+    const int moverCategory = CategoryOf(mover);
+    if (moverCategory == kPowder) return targetCategory == kLiquid;
+    if (moverCategory == kLiquid && targetCategory == kLiquid) return density(mover) > density(target) + 0.1f;
+    return false;
+}
+
+// Materials the rules find by name; 0 switches the rule that needs one off.
+struct NamedMaterials {
+    std::uint8_t water;
+    std::uint8_t blastPowder;
+    std::uint8_t fire;
+    std::uint8_t alienLava;
+    std::uint8_t magma;
+    std::uint8_t torch;
+};
+
+const NamedMaterials& Named() {
+    static const NamedMaterials ids{MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("blast_powder"),
+                                    MaterialDatabase::FindIdByName("fire"), MaterialDatabase::FindIdByName("alien_lava"),
+                                    MaterialDatabase::FindIdByName("magma"), MaterialDatabase::FindIdByName("torch")};
+    return ids;
+}
+
+// Which way exhaust drifts: 0 up, 1 down, 2 left, anything else (3 and -3 .. -1) right. The sum
+// wraps like 32-bit signed arithmetic and the remainder truncates toward zero.
+int DriftDirection(int x, int y, std::uint8_t stamp) {
+    const std::uint32_t sum = 37u * static_cast<std::uint32_t>(y) + 17u * static_cast<std::uint32_t>(x) + stamp;
+    return static_cast<std::int32_t>(sum) % 4;
+}
+
+// The one-in-64 chance of a growth stage at (x, y) in step `steps`: a hash, so the same world at
+// the same step count always grows the same way.
+bool GrowthChance(std::uint16_t steps, int x, int y, std::uint32_t salt) {
+    std::uint32_t h = 997u * steps + 1619u * static_cast<std::uint32_t>(x) + 31337u * static_cast<std::uint32_t>(y) + salt;
+    h = (h ^ (h >> 16)) * 73244475u;
+    h ^= h >> 16;
+    return (h & 63u) == 0;
+}
+
+// Moves a cell from one chunk into another: when only one of them is modified, both become so.
+// An unmodified chunk is dropped when far away and is not saved, so a cell arriving from a kept
+// chunk would vanish with it, and the one it displaced would come back twice.
+void ShareModified(WorldChunk& a, WorldChunk& b) {
+    if (&a == &b || a.IsModified() == b.IsModified()) return;
+    a.SetModified(true);
+    b.SetModified(true);
+}
+
+// One cell of a loaded chunk (or of none).
+struct Slot {
+    WorldChunk* chunk;  // null when the chunk is not loaded
+    const Cell* cells;  // the chunk's cell array
+    int index;          // in the chunk's cell array
+
+    const Cell& Get() const { return cells[index]; }
+    void Put(Cell cell) const { chunk->SetCellRaw(index & (WorldChunk::kSize - 1), index >> 8, cell); }
+};
+
+Slot SlotIn(WorldChunk* chunk, int index) {
+    return {chunk, chunk ? chunk->Cells() : nullptr, index};
+}
+
+// The cell being updated, with its world position. Inside its chunk's interior every cell the
+// rules may touch (one row up, five down, five to each side) lies in the same chunk, so they are
+// reached by index arithmetic alone.
+struct Here {
+    Slot self;
+    int x;
+    int y;
+    bool interior;
+
+    Here(const Slot& slot, int worldX, int worldY) : self(slot), x(worldX), y(worldY) {
+        const int lx = slot.index & (WorldChunk::kSize - 1);
+        const int ly = slot.index >> 8;
+        interior = lx >= kMaxSpread && lx < WorldChunk::kSize - kMaxSpread && ly >= 1 && ly < WorldChunk::kSize - kMaxFall;
+    }
+};
+
+// The material values the rules read, copied once per step from the table (which only the main
+// thread changes, between steps): reading them is then an array index, not a record lookup.
+struct MaterialValues {
+    float density[256];
+    int spread[256];  // cells a liquid or powder may slide sideways, at most kMaxSpread
+
+    MaterialValues() {
+        for (int id = 0; id < 256; ++id) {
+            const Material& m = MaterialDatabase::Get(static_cast<std::uint8_t>(id));
+            density[id] = m.density;
+            spread[id] = std::min(m.spreadFactor, kMaxSpread);
+        }
+    }
+};
+
+// The rules of one step (or of one call from outside), with the step's stamp, scan direction and
+// the chunks around the cells being updated.
+class StepRules {
+public:
+    StepRules(const ChunkStore& store, std::uint8_t stamp, bool leftToRight, ExplosionSystem* explosions)
+        : m_Near(store), m_Named(Named()), m_Style(GetWaterStyle()), m_Explosions(explosions), m_Stamp(stamp),
+          m_LeftToRight(leftToRight) {}
+
+    void Bind(int cx, int cy) { m_Near.Bind(cx, cy); }
+
+    // Visits the cells of one chunk inside [lx0, lx1] x [ly0, ly1], rows from the bottom up.
+    void ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1);
+
+    void UpdateCell(int x, int y) {
+        const Slot slot = At(x, y);
+        if (slot.chunk) UpdateCell(Here(slot, x, y));
+    }
+    bool TryMove(int fromX, int fromY, int toX, int toY);
+    bool Displaces(std::uint8_t mover, std::uint8_t target) const;
+
+private:
+    Slot At(int x, int y) const { return SlotIn(m_Near.Find(x, y), ChunkNeighbourhood::IndexOf(x, y)); }
+    // The cell (dx, dy) away from the one being updated.
+    Slot Beside(const Here& here, int dx, int dy) const {
+        if (here.interior) return {here.self.chunk, here.self.cells, here.self.index + dx + dy * WorldChunk::kSize};
+        const int lx = (here.self.index & (WorldChunk::kSize - 1)) + dx;
+        const int ly = (here.self.index >> 8) + dy;
+        if (static_cast<unsigned>(lx) < static_cast<unsigned>(WorldChunk::kSize) &&
+            static_cast<unsigned>(ly) < static_cast<unsigned>(WorldChunk::kSize)) {
+            return {here.self.chunk, here.self.cells, lx + ly * WorldChunk::kSize};
+        }
+        return At(here.x + dx, here.y + dy);
+    }
+    // Material category of a neighbour; a chunk that is not loaded reads as air.
+    int CategoryBeside(const Here& here, int dx, int dy) const {
+        if (here.interior) return CategoryOf(here.self.cells[here.self.index + dx + dy * WorldChunk::kSize].material);
+        const Slot slot = Beside(here, dx, dy);
+        return slot.chunk ? CategoryOf(slot.Get().material) : kGas;
+    }
+
+    void UpdateCell(const Here& here);
+    void UpdateExhaust(const Here& here, Cell cell);
+    bool TouchesFlame(const Here& here) const;
+    void UpdateLiquid(const Here& here, Cell cell);
+    std::uint8_t FoamShade(std::uint8_t state, int above, int below, int left, int right, bool enclosed) const;
+    void UpdatePowder(const Here& here, Cell cell);
+    void ReportHeat(const Here& here);
+    bool IsHeat(std::uint8_t material) const;
+    // Diagonals below, then up to the material's spread on the given side and on the other side;
+    // whether the cell moved.
+    bool Slide(const Here& here, Cell cell, int side);
+    // TryMove for a source already known to be loaded, not air and not yet moved this step.
+    bool MoveTo(const Slot& from, Cell mover, const Slot& to);
+    // MoveTo the cell (dx, dy) away from the one being updated.
+    bool MoveBeside(const Here& here, Cell mover, int dx, int dy) {
+        return MoveTo(here.self, mover, Beside(here, dx, dy));
+    }
+    // Swaps two cells, both taking the stamp.
+    void Exchange(const Slot& from, Cell mover, const Slot& to, Cell target);
+
+    ChunkNeighbourhood m_Near;      // chunks around the cell being updated
+    MaterialValues m_Values;        // densities and spreads of this step
+    const NamedMaterials& m_Named;  // water, blast powder and the heat sources
+    const WaterStyle& m_Style;      // foam targets and speeds
+    ExplosionSystem* m_Explosions;  // told of blast powder beside heat, when set
+    std::uint8_t m_Stamp;           // this step's stamp
+    bool m_LeftToRight;             // this step's row direction
+};
+
+inline bool StepRules::Displaces(std::uint8_t mover, std::uint8_t target) const {
+    return DisplacesBy(mover, target, [this](std::uint8_t id) { return m_Values.density[id]; });
+}
+
+void StepRules::ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1) {
+    const int baseX = chunk.GetChunkX() * WorldChunk::kSize;
+    const int baseY = chunk.GetChunkY() * WorldChunk::kSize;
+    const Cell* cells = chunk.Cells();
+    // The rules write into the array while the scan reads it: every read below is fresh.
+    const auto visit = [&](int lx, int ly) {
+        const int index = lx + ly * WorldChunk::kSize;
+        const Cell& cell = cells[index];
+        if (!s_Moves[cell.material] || cell.stamp == m_Stamp) return;
+        UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly));
+    };
+    for (int ly = ly1; ly >= ly0; --ly) {
+        if (m_LeftToRight) {
+            for (int lx = lx0; lx <= lx1; ++lx) visit(lx, ly);
+        } else {
+            for (int lx = lx1; lx >= lx0; --lx) visit(lx, ly);
+        }
+    }
+}
+
+inline void StepRules::UpdateCell(const Here& here) {
+    const Cell cell = here.self.Get();
+    if (cell.material == kAir || cell.stamp == m_Stamp) return;
+    if (cell.material == kExhaust) {
+        UpdateExhaust(here, cell);
+        return;
+    }
+    if (cell.material == kFuel && TouchesFlame(here)) {
+        here.self.Put({kExhaust, kFuelBurnTime, cell.structure, m_Stamp});
+        return;
+    }
+    switch (CategoryOf(cell.material)) {
+    case kLiquid:
+        UpdateLiquid(here, cell);
+        return;
+    case kPowder:
+        UpdatePowder(here, cell);
+        return;
+    default:
+        return;  // gas and solid cells stay where they are
+    }
+}
+
+void StepRules::UpdateExhaust(const Here& here, Cell cell) {
+    if (cell.health <= 1) {
+        here.self.Put({kAir, 0, cell.structure, cell.stamp});
+        return;
+    }
+    const auto life = static_cast<std::uint8_t>(cell.health - 1);
+    here.self.Put({kExhaust, life, cell.structure, m_Stamp});
+
+    int dx = 0, dy = 0;
+    switch (DriftDirection(here.x, here.y, m_Stamp)) {
+    case 0: dy = -1; break;
+    case 1: dy = 1; break;
+    case 2: dx = -1; break;
+    default: dx = 1; break;
+    }
+    const Slot to = Beside(here, dx, dy);
+    if (!to.chunk) return;  // the exhaust cannot be written there: it stays
+    const Cell target = to.Get();
+    if (target.material != kAir) return;
+    to.Put({kExhaust, life, target.structure, m_Stamp});
+    here.self.Put({kAir, 0, cell.structure, m_Stamp});
+    ShareModified(*here.self.chunk, *to.chunk);
+}
+
+bool StepRules::TouchesFlame(const Here& here) const {
+    const int offsets[4][2] = {{0, 1}, {0, -1}, {1, 0}, {-1, 0}};  // below, above, right, left
+    for (const auto& offset : offsets) {
+        const Slot slot = Beside(here, offset[0], offset[1]);
+        if (!slot.chunk) continue;
+        const std::uint8_t material = slot.Get().material;
+        if (material == kExhaust || material == kFlame) return true;
+    }
+    return false;
+}
+
+inline void StepRules::UpdateLiquid(const Here& here, Cell cell) {
+    const int below = CategoryBeside(here, 0, 1);
+    const int left = CategoryBeside(here, -1, 0);
+    const int right = CategoryBeside(here, 1, 0);
+    bool reshaded = false;
+    if (m_Named.water != kAir && cell.material == m_Named.water) {
+        const bool enclosed = below != kGas && left != kGas && right != kGas;
+        const std::uint8_t state = FoamShade(cell.health, CategoryBeside(here, 0, -1), below, left, right, enclosed);
+        if (enclosed) {
+            here.self.Put({cell.material, state, cell.structure, m_Stamp});
+            return;  // held on three sides: it only foams
+        }
+        // The new shade goes with the water wherever it moves; it is written in place (stamp
+        // unchanged) only when the water stays, so a moving cell is painted once.
+        reshaded = state != cell.health;
+        cell.health = state;
+    } else if (HoldsLiquid(below) && HoldsLiquid(left) && HoldsLiquid(right)) {
+        here.self.Put({cell.material, cell.health, cell.structure, m_Stamp});
+        return;  // settled
+    }
+    if (MoveBeside(here, cell, 0, 1) || Slide(here, cell, m_LeftToRight ? -1 : 1)) return;
+    if (reshaded) here.self.Put(cell);
+}
+
+inline std::uint8_t StepRules::FoamShade(std::uint8_t state, int above, int below, int left, int right, bool enclosed) const {
+    const bool ocean = (state & kOceanWaterBit) != 0;
+    int target = kInteriorShade;
+    if (above == kGas) {
+        target = ocean ? m_Style.seaSurfaceFoam : m_Style.freshSurfaceFoam;
+    } else if (IsPowderOrSolid(below) || IsPowderOrSolid(left) || IsPowderOrSolid(right)) {
+        target = m_Style.contactFoam;
+    }
+    if (!enclosed) target += m_Style.churnBoost;
+    // The tuning panel may set any byte; only seven bits are shade.
+    target = std::min(target, static_cast<int>(kWaterShadeMask));
+    int shade = state & kWaterShadeMask;
+    if (shade < target) {
+        shade = std::min(shade + m_Style.foamAttackPerTick, target);
+    } else if (shade > target) {
+        shade = std::max(shade - m_Style.foamDecayPerTick, target);
+    }
+    return static_cast<std::uint8_t>(shade | (state & kOceanWaterBit));
+}
+
+inline void StepRules::UpdatePowder(const Here& here, Cell cell) {
+    if (m_Explosions && m_Named.blastPowder != kAir && cell.material == m_Named.blastPowder) ReportHeat(here);
+
+    // It falls through everything it may displace, up to five cells, and swaps with the last.
+    Slot landing{nullptr, nullptr, 0};
+    for (int k = 1; k <= kMaxFall; ++k) {
+        const Slot below = Beside(here, 0, k);
+        if (!below.chunk || !Displaces(cell.material, below.Get().material)) break;
+        landing = below;
+    }
+    if (landing.chunk) {
+        Exchange(here.self, cell, landing, landing.Get());
+        return;
+    }
+    // Neighbouring powder columns lean opposite ways, and each column alternates every step.
+    const bool oddColumn = (here.x & 1) != 0;
+    Slide(here, cell, m_LeftToRight == oddColumn ? -1 : 1);
+}
+
+void StepRules::ReportHeat(const Here& here) {
+    for (int dy = -1; dy <= 1; ++dy) {
+        for (int dx = -1; dx <= 1; ++dx) {
+            if (dx == 0 && dy == 0) continue;
+            const Slot slot = Beside(here, dx, dy);
+            if (slot.chunk && IsHeat(slot.Get().material)) {
+                m_Explosions->QueueIgnition(here.x, here.y);
+                return;
+            }
+        }
+    }
+}
+
+bool StepRules::IsHeat(std::uint8_t material) const {
+    if (material == kAir) return false;  // a heat source missing from the table resolved to air
+    return material == m_Named.fire || material == m_Named.alienLava || material == m_Named.magma ||
+           material == m_Named.torch;
+}
+
+inline bool StepRules::Slide(const Here& here, Cell cell, int side) {
+    if (MoveBeside(here, cell, side, 1) || MoveBeside(here, cell, -side, 1)) return true;
+    const int reach = m_Values.spread[cell.material];
+    // A sideways move jumps over whatever it cannot displace; only a solid cell blocks the way.
+    for (const int direction : {side, -side}) {
+        for (int i = 1; i <= reach; ++i) {
+            if (MoveBeside(here, cell, i * direction, 0)) return true;
+            if (CategoryBeside(here, i * direction, 0) == kSolid) break;  // not loaded reads as gas
+        }
+    }
+    return false;
+}
+
+bool StepRules::TryMove(int fromX, int fromY, int toX, int toY) {
+    const Slot from = At(fromX, fromY);
+    if (!from.chunk) return false;
+    const Cell mover = from.Get();
+    if (mover.material == kAir || mover.stamp == m_Stamp) return false;
+    return MoveTo(from, mover, At(toX, toY));
+}
+
+inline bool StepRules::MoveTo(const Slot& from, Cell mover, const Slot& to) {
+    // A cell of a chunk that is not loaded reads as air, but nothing can be written there: moving
+    // into it would destroy the mover.
+    if (!to.chunk) return false;
+    const Cell target = to.Get();
+    if (!Displaces(mover.material, target.material)) return false;
+    Exchange(from, mover, to, target);
+    return true;
+}
+
+void StepRules::Exchange(const Slot& from, Cell mover, const Slot& to, Cell target) {
+    mover.stamp = m_Stamp;
+    target.stamp = m_Stamp;
+    to.Put(mover);
+    from.Put(target);
+    ShareModified(*from.chunk, *to.chunk);
+}
+
+// The soil roles of the growth pass.
+enum class SoilRole : std::uint8_t { None, Source, WetSoil, Crop };
+
+struct SoilTable {
+    std::array<SoilRole, 256> roles{};
+};
+
+const SoilTable& Soil() {
+    static const SoilTable table = [] {
+        SoilTable t;
+        t.roles[kWetSoil] = SoilRole::WetSoil;
+        for (const std::uint8_t crop : {kSeedling, kYoungCrop, kGrowingCrop}) t.roles[crop] = SoilRole::Crop;
+        // Sources last: a material that is both a source and a growth stage acts as a source.
+        const std::uint8_t fertileAsh = MaterialDatabase::FindIdByName("fertile_ash");
+        t.roles[kSourceLow] = SoilRole::Source;
+        t.roles[kSourceHigh] = SoilRole::Source;
+        if (fertileAsh != kAir) t.roles[fertileAsh] = SoilRole::Source;
+        return t;
+    }();
+    return table;
+}
+
+// A growth stage's next stage and the salt of its chance.
+struct CropStage {
+    std::uint8_t next;
+    std::uint32_t salt;
+};
+
+CropStage NextStage(std::uint8_t stage) {
+    switch (stage) {
+    case kSeedling: return {kYoungCrop, 11357u};
+    case kYoungCrop: return {kGrowingCrop, 15983u};
+    default: return {kRipeCrop, 20353u};
+    }
+}
+
+constexpr std::uint32_t kSproutSalt = 6731u;
+
+// A fresh cell of a growth material: base health, no structure, no stamp.
+Cell Fresh(std::uint8_t material) {
+    return {material, MaterialDatabase::Get(material).baseHealth, 0, 0};
+}
+
+void GrowChunk(ChunkNeighbourhood& near, WorldChunk& chunk, std::uint16_t steps) {
+    const SoilTable& soil = Soil();
+    const int baseX = chunk.GetChunkX() * WorldChunk::kSize;
+    const int baseY = chunk.GetChunkY() * WorldChunk::kSize;
+    const Cell* cells = chunk.Cells();
+    const auto at = [&near](int x, int y) { return SlotIn(near.Find(x, y), ChunkNeighbourhood::IndexOf(x, y)); };
+    for (int i = 0; i < WorldChunk::kCellCount; ++i) {
+        const std::uint8_t material = cells[i].material;
+        const SoilRole role = soil.roles[material];
+        if (role == SoilRole::None) continue;
+        const int x = baseX + (i & (WorldChunk::kSize - 1));
+        const int y = baseY + (i >> 8);
+        const Slot self{&chunk, cells, i};
+        switch (role) {
+        case SoilRole::Source: {
+            const int offsets[4][2] = {{-1, 0}, {1, 0}, {0, -1}, {0, 1}};  // left, right, above, below
+            for (const auto& offset : offsets) {
+                const Slot next = at(x + offset[0], y + offset[1]);
+                if (!next.chunk) continue;
+                const Cell dry = next.Get();
+                if (dry.material != kSoil && dry.material != kSoilToo) continue;
+                next.Put({kWetSoil, MaterialDatabase::Get(kWetSoil).baseHealth, dry.structure, dry.stamp});
+            }
+            break;
+        }
+        case SoilRole::WetSoil: {
+            const Slot above = at(x, y - 1);
+            if (above.chunk && above.Get().material == kAir && GrowthChance(steps, x, y, kSproutSalt)) above.Put(Fresh(kSeedling));
+            break;
+        }
+        case SoilRole::Crop: {
+            const CropStage stage = NextStage(material);
+            if (GrowthChance(steps, x, y, stage.salt)) self.Put(Fresh(stage.next));
+            break;
+        }
+        case SoilRole::None:
+            break;
+        }
+    }
+}
+
+// The window's centre cell; held far from the int limits so that the window arithmetic cannot wrap.
+int WindowCentre(float v) {
+    constexpr int kLimit = 1 << 30;
+    return std::clamp(FloorToInt(v), -kLimit, kLimit);
+}
+
+} // namespace
+
+void CellSimulation::Step(World& world, float centreX, float centreY, float dt) {
+    EnsureCategoryCache();
+    if (!std::isfinite(dt)) dt = 0.0f;
+    float sum = m_Accumulator + dt;
+    // One step per call at most, and at most 0.1 s of backlog: a slow frame slows the world down
+    // instead of making the next frames slower still.
+    if (sum > 0.10000001f) {
+        sum = kMaxBacklog;
+    } else if (sum < kStepSeconds) {
+        m_Accumulator = sum;
+        return;
+    }
+    m_Accumulator = sum - kStepSeconds;
+    m_FrameStamp = static_cast<std::uint8_t>(m_FrameStamp % 255 + 1);
+    ++m_StepCount;
+    m_ScanLeftToRight = !m_ScanLeftToRight;
+
+    const int x = WindowCentre(centreX);
+    const int y = WindowCentre(centreY);
+    ScanWindow(world, x, y);
+    if (m_StepCount % kSoilInterval == 0) GrowSoil(world, x - kHalfWindow, x + kHalfWindow, y - kHalfWindow, y + kHalfWindow);
+}
+
+void CellSimulation::ScanWindow(World& world, int x, int y) {
+    const int x0 = x - kHalfWindow, x1 = x + kHalfWindow;
+    const int y0 = y - kHalfWindow, y1 = y + kHalfWindow;
+    const ChunkStore& store = world.Chunks();
+    StepRules rules(store, m_FrameStamp, m_ScanLeftToRight, m_Explosions);
+    // Bottom chunk row first, and each chunk's rows from the bottom up: a falling cell is moved
+    // before the cell above it looks at the space it leaves.
+    for (int cy = y1 >> 8; cy >= y0 >> 8; --cy) {
+        for (int cx = x0 >> 8; cx <= x1 >> 8; ++cx) {
+            WorldChunk* chunk = store.FindChunk(cx, cy);
+            if (!chunk || !chunk->IsActive()) continue;
+            rules.Bind(cx, cy);
+            const int baseX = cx * WorldChunk::kSize;
+            const int baseY = cy * WorldChunk::kSize;
+            rules.ScanChunk(*chunk, std::max(x0 - baseX, 0), std::min(x1 - baseX, WorldChunk::kSize - 1),
+                            std::max(y0 - baseY, 0), std::min(y1 - baseY, WorldChunk::kSize - 1));
+        }
+    }
+}
+
+void CellSimulation::UpdateCell(World& world, int x, int y) {
+    EnsureCategoryCache();
+    StepRules rules(world.Chunks(), m_FrameStamp, m_ScanLeftToRight, m_Explosions);
+    rules.Bind(x >> 8, y >> 8);
+    rules.UpdateCell(x, y);
+}
+
+bool CellSimulation::TryMove(World& world, int fromX, int fromY, int toX, int toY) {
+    EnsureCategoryCache();
+    StepRules rules(world.Chunks(), m_FrameStamp, m_ScanLeftToRight, m_Explosions);
+    rules.Bind(fromX >> 8, fromY >> 8);
+    return rules.TryMove(fromX, fromY, toX, toY);
+}
+
+bool CellSimulation::CanDisplace(std::uint8_t mover, std::uint8_t target) {
+    EnsureCategoryCache();
+    return DisplacesBy(mover, target, [](std::uint8_t id) { return MaterialDatabase::Get(id).density; });
+}
+
+void CellSimulation::GrowSoil(World& world, int x0, int x1, int y0, int y1) {
+    EnsureCategoryCache();
+    const ChunkStore& store = world.Chunks();
+    ChunkNeighbourhood near(store);
+    for (int cy = (y0 >> 8) - 1; cy <= (y1 >> 8) + 1; ++cy) {
+        for (int cx = (x0 >> 8) - 1; cx <= (x1 >> 8) + 1; ++cx) {
+            WorldChunk* chunk = store.FindChunk(cx, cy);
+            if (!chunk) continue;  // asleep or not, every loaded chunk grows
+            near.Bind(cx, cy);
+            GrowChunk(near, *chunk, m_StepCount);
+        }
+    }
+}
