@@ -1,29 +1,60 @@
-// Application: entry, start-up, main loop and shutdown.
+// Application: entry, start-up, the main loop, the per-frame update and render pass, shutdown.
 #include "app/Application.h"
 
+#include "app/ChunkStreaming.h"
+#include "app/FrameReport.h"
 #include "app/FrameStep.h"
 #include "app/LogFormat.h"
 #include "app/Logger.h"
 #include "app/Screenshot.h"
+#include "gameplay/PlantDatabase.h"
+#include "gameplay/ToolDatabase.h"
 #include "render/HealthBars.h"
-#include "worldgen/BasicWorldGenerator.h"
-#include "worldgen/CaveWorldGenerator.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
+#include "worldgen/BasicWorldGenerator.h"
+#include "worldgen/CaveWorldGenerator.h"
 #include "worldgen/FloatToInt.h"
 
 #include <SDL3/SDL.h>
 #include <imgui.h>
 #include <imgui_impl_sdl3.h>
 
+#include <algorithm>
+#include <cerrno>
+#include <cmath>
+#include <cstdlib>
 #include <cstring>
 
 namespace {
 
-// The generator named by the scene's generator setting: "basic" for the flat test world, anything else
-// for a real world.
-constexpr const char* kSceneGenerator = "cave";
+// The default world's scene settings (the values its scene file holds when it has none of its own).
+namespace DefaultScene {
+constexpr const char* kName = "Default";
+constexpr const char* kGenerator = "cave";   // "basic" for the layered test world, else the cave world
+constexpr std::uint64_t kSeed = 42;
+constexpr float kSpawnX = 0.0f;              // 0: use kSpawnSurfaceX
+constexpr float kSpawnY = 0.0f;              // used with the basic generator
+constexpr float kSpawnSurfaceX = 128.0f;
+constexpr float kSpawnHeightOffset = -30.0f; // cells above the surface (y grows downward)
+constexpr float kCameraZoom = 3.0f;
+constexpr float kCameraMinZoom = 0.5f;
+constexpr float kCameraMaxZoom = 8.0f;
+constexpr float kPlayerMoveSpeed = 120.0f;
+constexpr float kPlayerJumpForce = 280.0f;
+constexpr float kPlayerGravity = 600.0f;
+constexpr float kPlayerMaxFall = 500.0f;
+
+// The scene's zoom held within its own limits.
+float ClampedZoom() {
+    return std::min(kCameraMaxZoom, std::max(kCameraMinZoom, kCameraZoom));
+}
+} // namespace DefaultScene
+
+// The starting tool and the tool record whose durability it gets.
+constexpr std::uint8_t kWoodenPickaxeItem = 128;
+constexpr std::uint8_t kWoodenPickaxeTool = 3;
 
 // The store integration is not part of this build; its calls do nothing.
 bool InitStoreIntegration() {
@@ -31,14 +62,27 @@ bool InitStoreIntegration() {
     return false;
 }
 
-// Far chunks that nobody changed are dropped every 2 s, beyond 10 chunks of the centre.
-constexpr float kChunkUnloadSeconds = 2.0f;
-constexpr int kChunkKeepRadius = 10;
-
 // Global keys (SDL scancodes).
 constexpr int kEscapeKey = SDL_SCANCODE_ESCAPE;
 constexpr int kToggleUiKey = SDL_SCANCODE_F11;
 constexpr int kScreenshotKey = SDL_SCANCODE_F12;
+
+// A developer override from the environment as a number within [low, high] (a whole one when asked);
+// false (with a warning when it is set but unusable) otherwise, so a stray value never changes play.
+bool ReadDeveloperNumber(const char* name, double low, double high, bool whole, double& value) {
+    const char* text = SDL_getenv(name);
+    if (!text) return false;
+    char* end = nullptr;
+    errno = 0;
+    const double parsed = std::strtod(text, &end);
+    if (end == text || *end != '\0' || errno != 0 || !std::isfinite(parsed) || parsed < low || parsed > high ||
+        (whole && parsed != std::floor(parsed))) {
+        Logger::Log(LogLevel::WARN, LogFormat("Developer override {}='{}' ignored (expected {} to {})", name, text, low, high));
+        return false;
+    }
+    value = parsed;
+    return true;
+}
 
 } // namespace
 
@@ -87,46 +131,222 @@ bool Application::Initialize() {
         return false;
     }
     MaterialTextureAtlas::Load();
+    if (!ToolDatabase::Load("data/tools.json")) {
+        Logger::Log(LogLevel::ERROR, "Failed to load tools");
+        return false;
+    }
     if (!StructureDatabase::Load("data/structures.json")) {
         Logger::Log(LogLevel::ERROR, "Failed to load structures");
         return false;
     }
-
-    // The world generator named by the scene.
-    if (std::strcmp(kSceneGenerator, "basic") == 0) {
-        m_World.SetGenerator(std::make_unique<BasicWorldGenerator>());
-        Logger::Log(LogLevel::INFO, LogFormat("Using BasicWorldGenerator (seed {})", m_WorldGenSettings.seed));
-    } else {
-        m_World.SetGenerator(MakeCaveWorldGenerator(m_WorldGenSettings));
-        Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", m_WorldGenSettings.seed));
+    if (!PlantDatabase::Load("data/plants.json")) {
+        Logger::Log(LogLevel::WARN, "PlantDatabase failed to load \xE2\x80\x94 planting disabled.");
     }
 
-    // The effects start with an empty pool and no texts; entering a world will restart them.
-    m_Particles.Initialize();
-    m_FloatingTexts.Initialize();
-    m_TestScenario.Begin(m_World, m_Fire, m_Camera.m_X, m_Camera.m_Y);
+    // The world generator named by the scene, and where the player starts.
+    m_WorldGenSettings.seed = DefaultScene::kSeed;
+    if (std::strcmp(DefaultScene::kGenerator, "basic") == 0) {
+        m_World.SetGenerator(std::make_unique<BasicWorldGenerator>());
+        Logger::Log(LogLevel::INFO, LogFormat("Using BasicWorldGenerator (seed {})", DefaultScene::kSeed));
+    } else {
+        m_World.SetGenerator(MakeCaveWorldGenerator(m_WorldGenSettings));
+        Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", DefaultScene::kSeed));
+    }
+    PlaceSpawn();
 
+    if (!m_WorldRenderer.Initialize()) {
+        Logger::Log(LogLevel::ERROR, "Failed to initialize WorldRenderer");
+        return false;
+    }
+
+    RegisterScenes();
     m_Running = true;
-    m_SceneState = SceneState::Splash;
+
+    if (m_GameMode) {
+        // Game mode builds the world on its first frame.
+        m_SceneState = SceneState::Loading;
+        return true;
+    }
+    InitializeWorldSystems();
+    m_SceneState = SceneState::InGame;
+    Logger::Log(LogLevel::INFO, "Editor mode \xE2\x80\x94 world loaded, entering editor.");
     return true;
 }
 
+void Application::PlaceSpawn() {
+    float x = DefaultScene::kSpawnX != 0.0f ? DefaultScene::kSpawnX : DefaultScene::kSpawnSurfaceX;
+    float y = DefaultScene::kSpawnY;
+    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
+        const int chosen = cave->FindSpawnX(TruncToInt(x), 18);
+        Logger::Log(LogLevel::INFO, LogFormat("Dry/flat spawn: requested X={}, chosen X={} (no water, level footprint).",
+                                              x, static_cast<float>(chosen)));
+        x = static_cast<float>(chosen);
+        y = static_cast<float>(cave->SurfaceHeight(chosen)) + DefaultScene::kSpawnHeightOffset;
+    }
+    m_Player.Reset(x, y);
+    m_Camera.m_X = x;
+    m_Camera.m_Y = y;
+    m_Camera.SetZoom(DefaultScene::ClampedZoom());
+    m_Player.moveSpeed = DefaultScene::kPlayerMoveSpeed;
+    m_Player.jumpVelocity = -DefaultScene::kPlayerJumpForce;
+    m_Player.gravity = DefaultScene::kPlayerGravity;
+    m_Player.maxFallSpeed = DefaultScene::kPlayerMaxFall;
+}
+
+void Application::RegisterScenes() {
+    RegisterBuiltInScenes(m_SceneRegistry);
+}
+
+// ---------------------------------------------------------------------------------------------
+// World entry
+// ---------------------------------------------------------------------------------------------
+
+void Application::UpdateLoadingScene(float /*dt*/) {
+    if (m_WorldReady) return;
+    InitializeWorldSystems();
+    m_LoadingStatus.clear();
+    m_SceneState = SceneState::InGame;
+    m_EditorPlayState = EditorPlayState::Playing;
+    Logger::Log(LogLevel::INFO, "Scene transition: Loading -> InGame (Play mode)");
+}
+
+void Application::InitializeWorldSystems() {
+    m_Camera.m_X = m_Player.x;
+    m_Camera.m_Y = m_Player.y;
+    m_Camera.SetZoom(DefaultScene::ClampedZoom());
+
+    if (!m_WorldRenderer.Initialize()) {
+        Logger::Log(LogLevel::ERROR, "Failed to initialize WorldRenderer");
+        return;
+    }
+
+    // The land around the player streams in through the chunk worker from the first frame on.
+    m_LoadingStatus = "Shaping the land";
+    PumpLoadingScreen();
+
+    if (!m_Crafting.Load("data/recipes.json")) {
+        Logger::Log(LogLevel::WARN, "CraftingSystem: recipes.json not loaded \xE2\x80\x94 crafting disabled.");
+    }
+
+    m_Player.invulnerableTimer = 3.0f;
+    m_Inventory.Add(kWoodenPickaxeItem, 1);
+    const float pickaxeDurability = ToolDatabase::Get(kWoodenPickaxeTool).max_durability;
+    for (InventorySlot& slot : m_Inventory.slots) {
+        if (slot.item == kWoodenPickaxeItem && slot.durability < 0.0f) slot.durability = pickaxeDurability;
+    }
+    if (m_GameMode) m_EditorPlayState = EditorPlayState::Playing;
+
+    m_Particles.Initialize();
+    m_FloatingTexts.Clear();
+    m_FloatingTexts.Initialize();
+
+    m_WorldReady = true;
+    m_TestScenario.Begin(m_World, m_Fire, m_Camera.m_X, m_Camera.m_Y);
+    Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", DefaultScene::kName));
+    ApplyDeveloperOverrides();
+}
+
+void Application::ApplyDeveloperOverrides() {
+    // Test and profiling hooks (see README): a debug view and a camera zoom from the environment.
+    double value = 0.0;
+    if (ReadDeveloperNumber("ORVANE_DEBUG_VIEW", 0.0, 4.0, true, value)) {
+        m_Overlays.debugViewMode = static_cast<int>(value);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: debug view {}", m_Overlays.debugViewMode));
+    }
+    // Where the player stands, in world cells (the world streams in around it).
+    if (ReadDeveloperNumber("ORVANE_VIEW_X", World::kExploredMinX, World::kExploredMaxX, false, value)) {
+        m_Player.x = m_Camera.m_X = static_cast<float>(value);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: view x {:.1f}", m_Camera.m_X));
+    }
+    if (ReadDeveloperNumber("ORVANE_VIEW_Y", World::kExploredMinY, World::kExploredMaxY, false, value)) {
+        m_Player.y = m_Camera.m_Y = static_cast<float>(value);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: view y {:.1f}", m_Camera.m_Y));
+    }
+    if (ReadDeveloperNumber("ORVANE_ZOOM", Camera::kMinZoom, Camera::kMaxZoom, false, value)) {
+        m_Camera.SetZoom(static_cast<float>(value));
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: camera zoom {:.3f}", m_Camera.m_Zoom));
+    }
+}
+
+void Application::PumpLoadingScreen() {
+    const std::uint64_t now = SDL_GetTicks();
+    if (!FrameReport::LoadingRedrawDue(now, m_LastLoadingPumpTicks)) return;
+    m_LastLoadingPumpTicks = now;
+
+    // Only what keeps the window alive; the game's input sees none of these events.
+    SDL_Event event;
+    while (SDL_PollEvent(&event)) {
+        ImGui_ImplSDL3_ProcessEvent(&event);
+        if (event.type == SDL_EVENT_QUIT) m_Running = false;
+        if (event.type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED) m_Window.OnResize(event.window.data1, event.window.data2);
+    }
+    m_Renderer.BeginFrame(m_Window);
+    DrawLoadingScreen();
+    m_Renderer.EndFrame(m_Window);
+}
+
+void Application::DrawLoadingScreen() {
+    const ImGuiViewport* viewport = ImGui::GetMainViewport();
+    const ImVec2 size(360.0f, 90.0f);
+    ImGui::SetNextWindowPos(ImVec2(viewport->Size.x * 0.5f, viewport->Size.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
+    ImGui::SetNextWindowSize(size);
+    ImGui::Begin("##loading", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
+    ImGui::TextUnformatted(m_LoadingStatus.empty() ? "Loading" : m_LoadingStatus.c_str());
+    ImGui::ProgressBar(m_LoadingProgress, ImVec2(-1.0f, 0.0f));
+    ImGui::Text("Seed %llu", static_cast<unsigned long long>(m_WorldGenSettings.seed));
+    ImGui::End();
+}
+
+// ---------------------------------------------------------------------------------------------
+// Main loop
+// ---------------------------------------------------------------------------------------------
+
 void Application::RunMainLoop() {
     Logger::Log(LogLevel::INFO, "Entering main loop...");
-    const float frequency = static_cast<float>(SDL_GetPerformanceFrequency());
+    const std::uint64_t frequency = SDL_GetPerformanceFrequency();
+    const double msPerTick = 1000.0 / static_cast<double>(frequency);
+    const float frequencyF = static_cast<float>(frequency);
     std::uint64_t previous = SDL_GetPerformanceCounter();
     while (m_Running) {
         const std::uint64_t now = SDL_GetPerformanceCounter();
-        const float measured = static_cast<float>(now - previous) / frequency;
+        const float measured = static_cast<float>(now - previous) / frequencyF;
         previous = now;
-        const float clamped = FrameStep::Compute(measured, false);
-        m_DeltaTime = FrameStep::Compute(clamped, HitStop::Tick(clamped));
+        const float step = FrameStep::Compute(measured, false);
+        m_DeltaTime = FrameStep::Compute(step, HitStop::Tick(step));
 
+        const std::uint64_t t0 = SDL_GetPerformanceCounter();
         ProcessEvents();
+        const std::uint64_t t1 = SDL_GetPerformanceCounter();
         Update(m_DeltaTime);
+        const std::uint64_t t2 = SDL_GetPerformanceCounter();
         Render(m_DeltaTime);
+        const std::uint64_t t3 = SDL_GetPerformanceCounter();
+        RecordFrameTimes(t0, t1, t2, t3, frequency, msPerTick);
     }
     Logger::Log(LogLevel::INFO, "Main loop ended");
+}
+
+void Application::RecordFrameTimes(std::uint64_t t0, std::uint64_t t1, std::uint64_t t2, std::uint64_t t3,
+                                   std::uint64_t frequency, double msPerTick) {
+    m_PerfEventsMs += static_cast<double>(t1 - t0) * msPerTick;
+    m_PerfUpdateMs += static_cast<double>(t2 - t1) * msPerTick;
+    m_PerfRenderMs += static_cast<double>(t3 - t2) * msPerTick;
+    m_PerfWorstMs = std::max(m_PerfWorstMs, static_cast<double>(t3 - t0) * msPerTick);
+    m_PerfFrames += 1;
+    if (m_PerfWindowStart == 0) m_PerfWindowStart = t0;
+    if (static_cast<double>(t3 - m_PerfWindowStart) < FrameReport::kWindowSeconds * static_cast<double>(frequency)) return;
+
+    Logger::Log(LogLevel::INFO, FrameReport::FormatPerfLine(m_PerfFrames, m_PerfEventsMs, m_PerfUpdateMs, m_PerfRenderMs,
+                                                            m_PerfWorstMs, m_World.m_FurnitureScanMs,
+                                                            m_World.m_FurnitureScanCount, m_World.Chunks().LoadedCount()));
+    m_PerfFrames = 0;
+    m_PerfEventsMs = 0.0;
+    m_PerfUpdateMs = 0.0;
+    m_PerfRenderMs = 0.0;
+    m_PerfWorstMs = 0.0;
+    m_World.m_FurnitureScanMs = 0.0;
+    m_World.m_FurnitureScanCount = 0;
+    m_PerfWindowStart = t3;
 }
 
 void Application::ProcessEvents() {
@@ -160,35 +380,67 @@ void Application::ProcessEvents() {
     }
 }
 
+// ---------------------------------------------------------------------------------------------
+// Game update
+// ---------------------------------------------------------------------------------------------
+
 void Application::Update(float dt) {
-    // Until there is a player, the world lives around the camera centre.
-    const float x = m_Camera.m_X;
-    const float y = m_Camera.m_Y;
-    m_World.Chunks().IntegrateReadyChunks();
-    m_ChunkUnloadTimer += dt;
-    if (m_ChunkUnloadTimer >= kChunkUnloadSeconds) {
-        m_ChunkUnloadTimer = 0.0f;
-        m_World.Chunks().UnloadChunksOutside(FloorToInt(x / 256.0f), FloorToInt(y / 256.0f), kChunkKeepRadius);
+    const bool playing = m_EditorPlayState == EditorPlayState::Playing;
+    if (m_SceneState == SceneState::InGame && playing) m_PlayTime += dt;
+
+    // The front-end screens and the world build run their own update and end the frame there.
+    switch (m_SceneState) {
+    case SceneState::Splash:
+    case SceneState::MainMenu:
+        return;
+    case SceneState::Loading:
+        UpdateLoadingScene(dt);
+        return;
+    case SceneState::InGame:
+        break;
     }
-    m_CellSimulation.Step(m_World, x, y, dt);
-    m_CellNetworks.Update(m_World, x, y, dt);
-    m_Fire.Update(m_World, m_Particles, x, y, dt);
+
+    // The world: finished chunks come in and far ones go, then the world's own simulation.
+    ChunkStreaming::Update(m_World.Chunks(), m_ChunkUnloadTimer, dt, m_Player.x, m_Player.y);
+    m_CellSimulation.Step(m_World, m_Player.x, m_Player.y, dt);
+    m_CellNetworks.Update(m_World, m_Player.x, m_Player.y, dt);
+    m_Fire.Update(m_World, m_Particles, m_Player.x, m_Player.y, dt);
+
+    // Upkeep of the frame's effects.
+    m_Camera.UpdateShake();
     m_Particles.Update(dt);
     m_FloatingTexts.Update(dt);
     m_TestScenario.Update(m_World, dt);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Render pass
+// ---------------------------------------------------------------------------------------------
+
 void Application::Render(float /*dt*/) {
     m_Renderer.BeginFrame(m_Window);
-    m_Particles.Render(m_Camera, m_Window);
-    HealthBarQueue::DrawAndClear(m_Camera, m_Window);
-    m_FloatingTexts.Render(m_Camera, m_Window);
+    if (m_SceneState == SceneState::Loading) {
+        DrawLoadingScreen();
+    } else if (m_SceneState == SceneState::InGame && m_EditorPlayState == EditorPlayState::Playing) {
+        // The world pass, back to front: sky and backdrops, then the chunks, then what stands in the world.
+        m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
+        m_Particles.Render(m_Camera, m_Window);
+        HealthBarQueue::DrawAndClear(m_Camera, m_Window);
+        m_FloatingTexts.Render(m_Camera, m_Window);
+    }
     m_Renderer.EndFrame(m_Window);
 }
+
+// ---------------------------------------------------------------------------------------------
+// Shutdown
+// ---------------------------------------------------------------------------------------------
 
 void Application::Shutdown() {
     Logger::Log(LogLevel::INFO, "Shutting down application...");
     m_Particles.Shutdown();
+    m_WorldRenderer.Shutdown();
+    // Chunk textures go while the context still exists; nothing reads the chunks after this.
+    m_World.Chunks().Clear();
     m_Renderer.Shutdown();
     m_Window.Destroy();
     SDL_Quit();

@@ -21,6 +21,12 @@
 #ifndef GL_RGBA8
 #define GL_RGBA8 0x8058
 #endif
+#ifndef GL_STATIC_DRAW
+#define GL_STATIC_DRAW 0x88E4
+#endif
+#ifndef GL_LINE_STRIP
+#define GL_LINE_STRIP 0x0003
+#endif
 
 // Entry points the shared table lacks; each component fetches the ones it uses.
 using PfnGlUniform4f = void(APIENTRYP)(GLint location, GLfloat x, GLfloat y, GLfloat z, GLfloat w);

@@ -1,6 +1,6 @@
-// End to end: the real game starts under X, loads its data tables, draws its frame, takes a
+// End to end: the real game starts under X, loads its data tables, enters its world, takes a
 // screenshot from the key and shuts down cleanly on SIGTERM; a broken video driver or a missing
-// data table ends it with exit code 1.
+// required data table ends it with exit code 1, a missing plant table only disables planting.
 #include "tests/support/GameProcess.h"
 
 #include <stb_image.h>
@@ -12,6 +12,15 @@
 #include <filesystem>
 
 namespace {
+
+// A game whose working folder holds a copy of the shipped data folder (which the test may change).
+std::filesystem::path CopyData(GameProcess& game) {
+    const std::filesystem::path data = game.WorkDir() / "data";
+    std::filesystem::remove(data);  // the link to the repository's data folder
+    std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "data", data,
+                          std::filesystem::copy_options::recursive);
+    return data;
+}
 
 // Index of the first message at or after `from` that contains text, or -1.
 int FindMessage(const std::vector<std::string>& messages, const std::string& text, int from = 0) {
@@ -42,8 +51,10 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
                                        "Creating window: 1600x900 \"ZERIVAN Demo\"", "Window created successfully",
                                        "Renderer initialized (OpenGL + Dear ImGui)",
                                        "MaterialDatabase: Loaded ", "MaterialTextureAtlas: loaded ",
-                                       "StructureDatabase: loaded ", "CaveWorldGenerator: ",
-                                       "Using CaveWorldGenerator (seed 42)", "Entering main loop..."});
+                                       "ToolDatabase: Loaded 17 tools from data/tools.json",
+                                       "StructureDatabase: loaded ", "PlantDatabase: loaded ", "CaveWorldGenerator: ",
+                                       "Using CaveWorldGenerator (seed 42)", "CreatureSpriteSheet: ",
+                                       "WorldRenderer initialized", "Entering main loop..."});
     {
         const auto messages = game.LogMessages();
         // Every shipped tile is the placeholder its manifest records, and every looked-up name exists.
@@ -63,8 +74,8 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
     ASSERT_NE(pixels, nullptr) << shot;
     EXPECT_EQ(w, 1600);
     EXPECT_EQ(h, 900);
-    // Nothing is drawn yet: every corner shows the clear colour (13, 13, 20).
-    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1594, 5}, std::pair{5, 894}, std::pair{1594, 894}}) {
+    // Nothing but air high above the spawn point: the top corners show the clear colour (13, 13, 20).
+    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1594, 5}}) {
         const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 4;
         EXPECT_EQ(p[0], 13);
         EXPECT_EQ(p[1], 13);
@@ -75,8 +86,9 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
     const auto messages = game.LogMessages();
-    ExpectInOrder(messages, {"Main loop ended", "Shutting down application...", "Renderer shut down",
-                             "Window destroyed", "Application shut down cleanly", "Window destroyed"});
+    ExpectInOrder(messages, {"Main loop ended", "Shutting down application...", "WorldRenderer shut down",
+                             "Renderer shut down", "Window destroyed", "Application shut down cleanly",
+                             "Window destroyed"});
     EXPECT_EQ(messages.back(), "Window destroyed");
 }
 
@@ -90,11 +102,14 @@ TEST(StartupTest, UnusableVideoDriverFailsWithExitCodeOne) {
     EXPECT_EQ(FindMessage(messages, "Entering main loop..."), -1);
 }
 
-TEST(StartupTest, EscapeOnTheFrontEndEndsTheProgram) {
+TEST(StartupTest, EscapeInTheGameDoesNotEndTheProgram) {
     GameProcess game;
     ASSERT_TRUE(game.Start());
-    ASSERT_TRUE(game.WaitForLogLine("Entering main loop...")) << game.Log();
-    ASSERT_TRUE(game.PressKeyUntilLogLine("Escape", "Application shut down cleanly")) << game.Log();
+    ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
+    for (int press = 0; press < 3; ++press) ASSERT_TRUE(game.PressKey("Escape"));
+    EXPECT_EQ(game.WaitForExit(std::chrono::seconds(2)), -1) << "Escape ended the game";
+    EXPECT_EQ(game.Log().find("Main loop ended"), std::string::npos);
+    game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
 
@@ -104,14 +119,11 @@ TEST(StartupTest, MissingDataTableFailsWithExitCodeOne) {
         const char* failure;      // the start-up line that names it
     };
     for (const Case c : {Case{"materials.json", "Failed to load materials"},
+                         Case{"tools.json", "Failed to load tools"},
                          Case{"structures.json", "Failed to load structures"}}) {
         SCOPED_TRACE(c.missingFile);
         GameProcess game;
-        const std::filesystem::path data = game.WorkDir() / "data";
-        std::filesystem::remove(data);  // the link to the repository's data folder
-        std::filesystem::copy(std::filesystem::path(ORVANE_SOURCE_DIR) / "data", data,
-                              std::filesystem::copy_options::recursive);
-        std::filesystem::remove(data / c.missingFile);
+        std::filesystem::remove(CopyData(game) / c.missingFile);
 
         ASSERT_TRUE(game.Start());
         EXPECT_EQ(game.WaitForExit(), 1);
@@ -120,4 +132,16 @@ TEST(StartupTest, MissingDataTableFailsWithExitCodeOne) {
                                  "Application shut down cleanly"});
         EXPECT_EQ(FindMessage(messages, "Entering main loop..."), -1);
     }
+}
+
+TEST(StartupTest, AMissingPlantTableOnlyDisablesPlanting) {
+    GameProcess game;
+    std::filesystem::remove(CopyData(game) / "plants.json");
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
+    ExpectInOrder(game.LogMessages(), {"PlantDatabase: cannot open data/plants.json",
+                                       "PlantDatabase failed to load \xE2\x80\x94 planting disabled.",
+                                       "Entering main loop..."});
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
 }

@@ -1,0 +1,38 @@
+// CraftingSystem: the recipes of the game.
+//
+// Read from "data/recipes.json" each time a world is entered; the crafting windows list them by
+// category and station. A failed load keeps the recipes of the last good one. The tier unlocks
+// belong to the developer console and are not saved. Main thread only.
+#pragma once
+
+#include <cstdint>
+#include <set>
+#include <string>
+#include <vector>
+
+struct RecipeIngredient {
+    std::uint8_t item_id = 0;  // ItemId consumed
+    std::int32_t count = 1;
+};
+
+struct Recipe {
+    std::int32_t id = 0;                       // what every operation finds it by
+    std::string name = "Unknown";              // display name, also in log lines
+    std::string category = "misc";             // window tab: tools, building, lighting, ...
+    std::uint8_t result_item = 0;              // ItemId made
+    std::int32_t result_count = 1;
+    std::int32_t required_tier = 0;            // tool tier the player must carry; <= 0 none
+    std::int32_t required_station = 0;         // 0 hand crafting, 2 alchemy table, ...
+    std::vector<RecipeIngredient> ingredients;
+};
+
+class CraftingSystem {
+public:
+    // Replaces the recipes with those of the file; false (recipes unchanged) when the file cannot
+    // be read or is not an array. A recipe that cannot be read is skipped with an error line.
+    bool Load(const std::string& path);
+
+    std::vector<Recipe> recipes;          // in file order
+    std::set<std::int32_t> qaUnlocked;    // recipe ids whose tier requirement the console lifted
+    bool qaUnlockAll = false;             // the console lifted every tier requirement
+};

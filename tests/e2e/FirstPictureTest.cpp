@@ -1,0 +1,200 @@
+// End to end: the running game draws its generated world chunk by chunk through the camera,
+// reports frame timings every 3 s, and the collision debug view tints every non-air cell.
+#include "tests/support/GameProcess.h"
+
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <cmath>
+#include <csignal>
+#include <filesystem>
+#include <regex>
+#include <thread>
+
+namespace {
+
+using Rgb = std::array<int, 3>;
+constexpr Rgb kClear = {13, 13, 20};  // the frame's clear colour: what air shows without a sky
+
+struct Screenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;
+
+    Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
+
+bool IsClear(const Rgb& c) {
+    return std::abs(c[0] - kClear[0]) <= 1 && std::abs(c[1] - kClear[1]) <= 1 && std::abs(c[2] - kClear[2]) <= 1;
+}
+
+// Presses F12 and reads the picture it saves.
+Screenshot TakeScreenshot(GameProcess& game) {
+    Screenshot shot;
+    EXPECT_TRUE(game.PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << game.Log();
+    std::filesystem::path file;
+    for (const auto& entry : std::filesystem::directory_iterator(game.WorkDir() / "screenshots")) file = entry.path();
+    int channels = 0;
+    unsigned char* data = stbi_load(file.string().c_str(), &shot.width, &shot.height, &channels, 4);
+    EXPECT_NE(data, nullptr) << file;
+    if (!data) return shot;
+    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+    for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = {data[i * 4], data[i * 4 + 1], data[i * 4 + 2]};
+    stbi_image_free(data);
+    return shot;
+}
+
+struct PerfLine {
+    double seconds = 0.0;  // time of day of the line
+    int frames = 0;
+    double avg = 0.0, worst = 0.0, events = 0.0, update = 0.0, render = 0.0, furnScan = 0.0;
+    int scans = -1;
+    int chunks = -1;
+};
+
+// Every "[PERF]" line of the log with its fields.
+std::vector<PerfLine> PerfLines(const std::string& log) {
+    static const std::regex pattern(
+        R"(\[(\d+):(\d+):(\d+)\.(\d+)\] \[INFO \] \[PERF\] (\d+) frames avg=([\d.]+)ms worst=([\d.]+)ms \| )"
+        R"(events=([\d.]+) update=([\d.]+) render=([\d.]+) \| furnScan=([\d.]+)ms/f \((\d+) scans\) \| chunks=(\d+))");
+    std::vector<PerfLine> lines;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        PerfLine line;
+        line.seconds = std::stoi(m[1]) * 3600.0 + std::stoi(m[2]) * 60.0 + std::stoi(m[3]) + std::stoi(m[4]) / 1000.0;
+        line.frames = std::stoi(m[5]);
+        line.avg = std::stod(m[6]);
+        line.worst = std::stod(m[7]);
+        line.events = std::stod(m[8]);
+        line.update = std::stod(m[9]);
+        line.render = std::stod(m[10]);
+        line.furnScan = std::stod(m[11]);
+        line.scans = std::stoi(m[12]);
+        line.chunks = std::stoi(m[13]);
+        lines.push_back(line);
+    }
+    return lines;
+}
+
+// Waits until the log holds at least count "[PERF]" lines.
+bool WaitForPerfLines(GameProcess& game, size_t count) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (std::chrono::steady_clock::now() < deadline) {
+        if (PerfLines(game.Log()).size() >= count) return true;
+        if (game.Log().find("Main loop ended") != std::string::npos) return false;
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    return false;
+}
+
+// Share of a band's sample points that show terrain (anything but air).
+double TerrainShare(const Screenshot& shot, int x0, int x1, int y0, int y1) {
+    int terrain = 0, total = 0;
+    for (int y = y0; y < y1; y += 10) {
+        for (int x = x0; x < x1; x += 10) {
+            ++total;
+            if (!IsClear(shot.At(x, y))) ++terrain;
+        }
+    }
+    return total == 0 ? 0.0 : static_cast<double>(terrain) / total;
+}
+
+} // namespace
+
+TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
+    ASSERT_TRUE(WaitForPerfLines(game, 2)) << game.Log();
+
+    const std::vector<PerfLine> perf = PerfLines(game.Log());
+    for (const PerfLine& line : perf) {
+        EXPECT_GT(line.frames, 0);
+        EXPECT_NEAR(line.avg, line.events + line.update + line.render, 0.1);
+        EXPECT_GE(line.worst, line.avg);
+        EXPECT_EQ(line.scans, 0);  // the furniture-scan counters are reset after every report
+        EXPECT_EQ(line.furnScan, 0.0);
+    }
+    // About every 3 s; a window closes at the first frame after 3 s.
+    EXPECT_GE(perf[1].seconds - perf[0].seconds, 2.9);
+    EXPECT_LE(perf[1].seconds - perf[0].seconds, 5.0);
+    // The view spans several chunks, and all of them came in.
+    EXPECT_GE(perf[1].chunks, 4);
+    EXPECT_EQ(perf[1].chunks, perf[0].chunks);
+
+    const Screenshot shot = TakeScreenshot(game);
+    ASSERT_EQ(shot.width, 1600);
+    ASSERT_EQ(shot.height, 900);
+    // Air above, ground below, in every third of the width: the view crosses chunk borders (a
+    // chunk is 256 cells, the view more than 500 wide), so each third is drawn from its own chunks.
+    for (const int third : {0, 1, 2}) {
+        const int x0 = third * 533 + 5;
+        const int x1 = x0 + 520;
+        EXPECT_GE(TerrainShare(shot, x0, x1, 700, 895), 0.95) << "ground of third " << third;
+        EXPECT_LE(TerrainShare(shot, x0, x1, 5, 250), 0.05) << "sky of third " << third;
+    }
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+    const std::vector<std::string> messages = game.LogMessages();
+    const auto ended = std::find(messages.begin(), messages.end(), "Main loop ended");
+    ASSERT_NE(ended, messages.end()) << game.Log();
+    EXPECT_NE(std::find(ended, messages.end(), "Application shut down cleanly"), messages.end());
+}
+
+TEST(FirstPictureTest, TheCollisionViewTintsEveryNonAirCellAndNothingElse) {
+    GameProcess plain;
+    GameProcess debug;
+    ASSERT_TRUE(plain.Start());
+    ASSERT_TRUE(debug.Start({}, {{"ORVANE_DEBUG_VIEW", "3"}}));
+    ASSERT_TRUE(debug.WaitForLogLine("Developer override: debug view 3")) << debug.Log();
+    ASSERT_TRUE(WaitForPerfLines(plain, 1)) << plain.Log();
+    ASSERT_TRUE(WaitForPerfLines(debug, 1)) << debug.Log();
+    const Screenshot before = TakeScreenshot(plain);
+    const Screenshot after = TakeScreenshot(debug);
+    ASSERT_EQ(before.width, after.width);
+    ASSERT_EQ(before.height, after.height);
+
+    // Same seed, same camera: each cell is the plain picture with (0.2, 0.9, 1.0) at 0.55 over it.
+    // The two games run apart and their worlds live (water settles, fire and particles come and
+    // go, chunks arrive a frame sooner or later), so a few samples may differ: nearly all must match.
+    int tinted = 0, tintedRight = 0, air = 0, airRight = 0;
+    for (int y = 3; y < before.height; y += 17) {
+        for (int x = 3; x < before.width; x += 17) {
+            const Rgb was = before.At(x, y);
+            const Rgb is = after.At(x, y);
+            if (IsClear(was)) {
+                ++air;
+                airRight += IsClear(is) ? 1 : 0;
+                continue;
+            }
+            ++tinted;
+            const double expected[3] = {was[0] * 0.45 + 51.0 * 0.55, was[1] * 0.45 + 229.5 * 0.55,
+                                        was[2] * 0.45 + 255.0 * 0.55};
+            bool right = true;
+            for (int c = 0; c < 3; ++c) right = right && std::abs(is[c] - expected[c]) <= 3.0;
+            tintedRight += right ? 1 : 0;
+        }
+    }
+    EXPECT_GT(tinted, 500);
+    EXPECT_GE(tintedRight, tinted * 95 / 100) << tintedRight << " of " << tinted << " non-air samples tinted";
+    EXPECT_GE(airRight, air * 95 / 100) << airRight << " of " << air << " air samples untinted";
+
+    plain.Signal(SIGTERM);
+    debug.Signal(SIGTERM);
+    EXPECT_EQ(plain.WaitForExit(), 0);
+    EXPECT_EQ(debug.WaitForExit(), 0);
+}
+
+TEST(FirstPictureTest, AnUnusableDeveloperOverrideIsIgnoredWithAWarning) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_DEBUG_VIEW", "2.5"}, {"ORVANE_ZOOM", "fast"}}));
+    ASSERT_TRUE(game.WaitForLogLine("World systems initialized")) << game.Log();
+    ASSERT_TRUE(game.WaitForLogLine("Developer override ORVANE_ZOOM='fast' ignored")) << game.Log();
+    EXPECT_NE(game.Log().find("Developer override ORVANE_DEBUG_VIEW='2.5' ignored (expected 0 to 4)"), std::string::npos);
+    EXPECT_EQ(game.Log().find("Developer override: "), std::string::npos);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
