@@ -98,8 +98,9 @@ fi
 expect_in_order "$player" "Logging system initialized" "=== Orvane Engine v0.1.0 ===" "ZERIVAN" \
     "Demo build: Steam integration compiled out." "SDL3 initialized" "Creating window: 1600x900 \"ZERIVAN Demo\"" \
     "Window created successfully" "Renderer initialized (OpenGL + Dear ImGui)" \
-    "MaterialDatabase: Loaded " "MaterialTextureAtlas: loaded " "StructureDatabase: loaded " "CaveWorldGenerator: " \
-    "Using CaveWorldGenerator (seed 42)" "Entering main loop..."
+    "MaterialDatabase: Loaded " "MaterialTextureAtlas: loaded " "ToolDatabase: Loaded 17 tools from data/tools.json" \
+    "StructureDatabase: loaded " "PlantDatabase: loaded " "CaveWorldGenerator: " "Using CaveWorldGenerator (seed 42)" \
+    "CreatureSpriteSheet: " "WorldRenderer initialized" "Entering main loop..."
 # Every shipped file is found through the game's relative paths, as on Linux.
 messages "$player" | grep -F "materials from data/materials.json" >/dev/null || fail "materials not read from data/"
 messages "$player" | grep -F "MaterialTextureAtlas: loaded " | grep -F "(0 custom)" >/dev/null \
@@ -135,8 +136,8 @@ header=$(od -An -tx1 -N26 "${shot:-/dev/null}" | tr -d ' \n')
 "$ORVANE_WINE" taskkill /im Orvane.exe >/dev/null 2>&1 || fail "taskkill found no Orvane.exe"
 wait_for_exit
 [ "$exit_code" = 0 ] || fail "exit code $exit_code after a close request, expected 0"
-expect_in_order "$player" "Main loop ended" "Shutting down application..." "Renderer shut down" \
-    "Window destroyed" "Application shut down cleanly" "Window destroyed"
+expect_in_order "$player" "Main loop ended" "Shutting down application..." "WorldRenderer shut down" \
+    "Renderer shut down" "Window destroyed" "Application shut down cleanly" "Window destroyed"
 [ "$(messages "$player" | tail -n 1)" = "Window destroyed" ] || fail "the log does not end with \"Window destroyed\""
 [ -f "$player/crash_log.txt" ] || fail "no crash_log.txt in the working folder"
 
