@@ -1,10 +1,12 @@
 #!/usr/bin/env bash
 # Sets the machine up (first run only), builds Orvane and runs every test headless.
 #
-#   ./test.sh            build and run the whole suite
+#   ./test.sh            the Linux suite, then the Windows one
+#   ./test.sh --linux    build and run the Linux suite
+#   ./test.sh --windows  cross-build Orvane.exe and its tests, run them and the game under wine
 #   ./test.sh --asan     the suite under AddressSanitizer + UndefinedBehaviorSanitizer
 #   ./test.sh --tsan     the thread tests (CTest label "threads") under ThreadSanitizer
-#   ./test.sh --ci       all three, as CI runs them
+#   ./test.sh --ci       all four, as CI runs them
 #
 # Exits non-zero on any failure.
 set -euo pipefail
@@ -30,18 +32,46 @@ run_tests() {
     ctest --test-dir "build/$name" -j "$JOBS" --output-on-failure --timeout 600 "$@"
 }
 
-modes=("${@:-default}")
-[ "${modes[0]}" = "--ci" ] && modes=(default --asan --tsan)
+# The Windows target: built with the MinGW-w64 toolchain into build/windows, where CTest runs the
+# test programs under wine (the build's emulator) and the checks of the player's folder. Wine gets
+# a fresh prefix for the run, removed afterwards.
+run_windows() {
+    # The toolchain only counts when the folder is first configured: no warning on later runs.
+    build windows --no-warn-unused-cli -DCMAKE_TOOLCHAIN_FILE=cmake/MingwToolchain.cmake -DORVANE_BUILD_BENCH=OFF || return 1
+    fresh_wine_prefix || return 1
+    # One wine server for the whole run, up before the first test: each program then starts in a
+    # fraction of a second, and none races another to start the server.
+    "$ORVANE_WINESERVER" -p
+    "$ORVANE_WINE" cmd /c exit >/dev/null 2>&1 || true
+    # Now and then wine fails to start a program at all (no output, under a loaded machine); a
+    # second try tells that apart from a failing test, and CTest still lists the first failure.
+    local result=0
+    run_tests windows --repeat until-pass:2 || result=1
+    "$ORVANE_WINESERVER" -k || true
+    rm -rf "$WINEPREFIX"
+    return $result
+}
+
+if [ $# -eq 0 ]; then
+    modes=(--linux --windows)
+elif [ "$1" = "--ci" ]; then
+    modes=(--linux --windows --asan --tsan)
+else
+    modes=("$@")
+fi
 
 # Tests that need a display get a private X server unless one is already there.
 source scripts/xvfb.sh
+source scripts/wine.sh
 ensure_display
 
 status=0
 for mode in "${modes[@]}"; do
     case "$mode" in
-        default)
+        --linux)
             build release && run_tests release || status=1 ;;
+        --windows)
+            run_windows || status=1 ;;
         --asan)
             build asan -DORVANE_SANITIZE=address -DORVANE_BUILD_BENCH=OFF \
                 && ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1 \

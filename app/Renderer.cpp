@@ -29,7 +29,8 @@ std::string Renderer::ChooseFontPath(const std::string& installFolder) {
     if (FileExists(kPixelFontPath)) return kPixelFontPath;
     if (FileExists(kFallbackFontFile)) return kFallbackFontFile;
     if (!installFolder.empty()) {
-        const std::string installed = installFolder + kFallbackFontFile;
+        // Named in the system's own separators, as the log shows it: "C:\Orvane\..." on Windows.
+        const std::string installed = Platform::NativeAbsolutePath(installFolder + kFallbackFontFile);
         if (FileExists(installed)) return installed;
     }
     return {};

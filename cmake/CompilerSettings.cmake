@@ -44,3 +44,9 @@ function(orvane_add_library name)
     target_include_directories(${name} PUBLIC ${PROJECT_SOURCE_DIR})
     orvane_target_warnings(${name})
 endfunction()
+
+# <windows.h>, which library headers pull in on Windows, defines macros named min, max and ERROR
+# (wingdi.h) that collide with std::min and LogLevel::ERROR. The game draws nothing through GDI.
+if(WIN32)
+    add_compile_definitions(WIN32_LEAN_AND_MEAN NOMINMAX NOGDI)
+endif()

@@ -6,6 +6,8 @@
 #     outside the clone, and unpacks Dear ImGui's sources (1.92 series) next to it.
 #     The newer suites are added as *source lists only*, in a private apt state folder,
 #     so the machine's own package lists are never touched.
+#  3. Cross-builds the same SDL3 sources for 64-bit Windows with MinGW-w64 (cmake/MingwToolchain.cmake)
+#     into the cache, for the Windows target that the tests run under wine.
 #
 # Everything it fetches comes from Debian's archive through apt; nothing else is downloaded.
 # The cache is reused: a second run with a complete cache does nothing but check.
@@ -13,6 +15,7 @@ set -euo pipefail
 
 CACHE_ROOT="${ORVANE_CACHE:-${XDG_CACHE_HOME:-$HOME/.cache}/orvane-deps}"
 JOBS="${JOBS:-$(nproc)}"
+REPO_ROOT="$(cd "$(dirname "${BASH_SOURCE[0]}")/.." && pwd)"
 SDL_PIN="3.2.10+ds-1"
 IMGUI_PIN="1.92.2b+ds-1"
 
@@ -29,6 +32,10 @@ PACKAGES=(
     libudev-dev
     libstb-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
     xvfb xauth xdotool x11-utils libgl1-mesa-dri libegl-mesa0 libglx-mesa0
+    # The Windows target: the cross compiler (posix threads), GoogleTest's sources, and wine to run
+    # it, with the X11 and GL libraries that wine's display driver loads at run time.
+    g++-mingw-w64-x86-64-posix mingw-w64-tools googletest wine64
+    libgl1 libxrender1 libxrandr2 libxi6 libxfixes3 libxcursor1 libxinerama1 libxcomposite1 libxxf86vm1
 )
 
 install_packages() {
@@ -110,6 +117,22 @@ fetch_source() {
     printf '%s' "$version" > "$dest/VERSION"
 }
 
+# Configures, builds and installs SDL3 from the fetched sources into $CACHE_ROOT/<folder>/install.
+# $1 folder, then the CMake options of that target.
+compile_sdl3() {
+    local dir="$CACHE_ROOT/$1"; shift
+    mkdir -p "$dir"
+    cmake -S "$CACHE_ROOT/sdl3/src" -B "$dir/build" -G Ninja \
+        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$dir/install" -DCMAKE_INSTALL_LIBDIR=lib \
+        -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_TEST_LIBRARY=OFF -DSDL_EXAMPLES=OFF \
+        -DSDL_INSTALL_DOCS=OFF "$@" \
+        >"$dir/configure.log" 2>&1 || { tail -40 "$dir/configure.log"; exit 1; }
+    cmake --build "$dir/build" -j "$JOBS" >"$dir/build.log" 2>&1 \
+        || { tail -40 "$dir/build.log"; exit 1; }
+    cmake --install "$dir/build" >/dev/null
+    rm -rf "$dir/build"
+}
+
 build_sdl3() {
     local prefix="$CACHE_ROOT/sdl3/install"
     if [ -f "$CACHE_ROOT/sdl3/.complete" ] && [ -f "$prefix/lib/cmake/SDL3/SDL3Config.cmake" ]; then
@@ -120,18 +143,32 @@ build_sdl3() {
     prepare_private_apt
     fetch_source libsdl3 "$SDL_PIN" "3.2." "$CACHE_ROOT/sdl3"
     log "building SDL3 $(cat "$CACHE_ROOT/sdl3/VERSION") with -j${JOBS}"
-    cmake -S "$CACHE_ROOT/sdl3/src" -B "$CACHE_ROOT/sdl3/build" -G Ninja \
-        -DCMAKE_BUILD_TYPE=Release -DCMAKE_INSTALL_PREFIX="$prefix" -DCMAKE_INSTALL_LIBDIR=lib \
-        -DSDL_SHARED=ON -DSDL_STATIC=OFF -DSDL_TESTS=OFF -DSDL_TEST_LIBRARY=OFF -DSDL_EXAMPLES=OFF \
-        -DSDL_INSTALL_DOCS=OFF -DSDL_WAYLAND=OFF -DSDL_VULKAN=OFF -DSDL_X11=ON -DSDL_OPENGL=ON \
+    compile_sdl3 sdl3 \
+        -DSDL_WAYLAND=OFF -DSDL_VULKAN=OFF -DSDL_X11=ON -DSDL_OPENGL=ON \
         -DSDL_OPENGLES=ON -DSDL_ALSA=ON -DSDL_PULSEAUDIO=ON -DSDL_PIPEWIRE=OFF -DSDL_JACK=OFF \
-        -DSDL_SNDIO=OFF -DSDL_KMSDRM=OFF -DSDL_OFFSCREEN=ON -DSDL_DUMMYAUDIO=ON -DSDL_DUMMYVIDEO=ON \
-        >"$CACHE_ROOT/sdl3/configure.log" 2>&1 || { tail -40 "$CACHE_ROOT/sdl3/configure.log"; exit 1; }
-    cmake --build "$CACHE_ROOT/sdl3/build" -j "$JOBS" >"$CACHE_ROOT/sdl3/build.log" 2>&1 \
-        || { tail -40 "$CACHE_ROOT/sdl3/build.log"; exit 1; }
-    cmake --install "$CACHE_ROOT/sdl3/build" >/dev/null
-    rm -rf "$CACHE_ROOT/sdl3/build"
+        -DSDL_SNDIO=OFF -DSDL_KMSDRM=OFF -DSDL_OFFSCREEN=ON -DSDL_DUMMYAUDIO=ON -DSDL_DUMMYVIDEO=ON
     touch "$CACHE_ROOT/sdl3/.complete"
+}
+
+# The Windows SDL3.dll, from the sources build_sdl3 fetched. Debian's source package leaves out the
+# prebuilt Direct3D shaders, so the Direct3D renderers and the GPU API stay off; the game draws
+# with OpenGL. Rebuilt when the SDL3 version or the recipe below changes.
+SDL_WINDOWS_OPTIONS=(-DSDL_OPENGL=ON -DSDL_OPENGLES=OFF -DSDL_VULKAN=OFF -DSDL_GPU=OFF -DSDL_RENDER_D3D=OFF
+                     -DSDL_RENDER_D3D11=OFF -DSDL_RENDER_D3D12=OFF -DSDL_RENDER_VULKAN=OFF)
+build_sdl3_windows() {
+    local dir="$CACHE_ROOT/sdl3-windows"
+    local toolchain="$REPO_ROOT/cmake/MingwToolchain.cmake"
+    local recipe
+    recipe="$(cat "$CACHE_ROOT/sdl3/VERSION") $(sha256sum <"$toolchain" | cut -c1-16) ${SDL_WINDOWS_OPTIONS[*]}"
+    if [ -f "$dir/.complete" ] && [ "$(cat "$dir/.complete")" = "$recipe" ] \
+        && [ -f "$dir/install/bin/SDL3.dll" ]; then
+        log "SDL3 for Windows cached ($(cat "$CACHE_ROOT/sdl3/VERSION"))"
+        return
+    fi
+    rm -rf "$dir"
+    log "cross-building SDL3 $(cat "$CACHE_ROOT/sdl3/VERSION") for Windows with -j${JOBS}"
+    compile_sdl3 sdl3-windows -DCMAKE_TOOLCHAIN_FILE="$toolchain" "${SDL_WINDOWS_OPTIONS[@]}"
+    printf '%s' "$recipe" > "$dir/.complete"
 }
 
 fetch_imgui() {
@@ -150,10 +187,11 @@ main() {
     install_packages
     mkdir -p "$CACHE_ROOT"
     build_sdl3
+    build_sdl3_windows
     fetch_imgui
     # The build reads the locations from here.
-    printf 'SDL3_DIR=%s\nIMGUI_DIR=%s\n' "$CACHE_ROOT/sdl3/install/lib/cmake/SDL3" "$CACHE_ROOT/imgui/src" \
-        > "$CACHE_ROOT/paths.env"
+    printf 'SDL3_DIR=%s\nSDL3_WINDOWS_DIR=%s\nIMGUI_DIR=%s\n' "$CACHE_ROOT/sdl3/install/lib/cmake/SDL3" \
+        "$CACHE_ROOT/sdl3-windows/install/lib/cmake/SDL3" "$CACHE_ROOT/imgui/src" > "$CACHE_ROOT/paths.env"
     log "done in $((SECONDS - start)) s (cache: $CACHE_ROOT)"
 }
 

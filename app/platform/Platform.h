@@ -1,7 +1,8 @@
 // Platform: the few operating-system services the game needs, behind one small interface.
 //
 // Each function has one implementation per system (PlatformLinux.cpp, PlatformWindows.cpp), chosen
-// when the program is built, so no system-specific code is spread through the game.
+// when the program is built, so no system-specific code is spread through the game. Platform.cpp
+// holds what every system shares, and the building blocks that are tested on every system.
 #pragma once
 
 #include <ctime>
@@ -19,5 +20,26 @@ std::tm LocalTime(std::time_t time);
 // The game's own installation folder, where files that ship beside the executable are looked up
 // when they are not in the working directory (ends with a separator, empty when unknown).
 std::string ProjectRootFolder();
+
+// The per-user folder for save slots and preferences (SDL's, for organisation and application
+// "Orvane"; created when missing, ends with a separator), or "saves/" in the working directory
+// when the system has none.
+std::string PrefPath();
+
+// Opens a file with the program the desktop associates with its kind, or a folder in the file
+// manager. Returns false, with a log line, when nothing could be started; what the started
+// program then does is not followed.
+bool OpenWithDesktop(const std::string& path);
+
+// Shows a file in the file manager: selected in Explorer on Windows; elsewhere its folder opens.
+// The file's existence is not checked. Returns false, with a log line, when nothing started.
+bool ShowInFileManager(const std::string& path);
+
+// The path made absolute against the working directory, in the system's own separators
+// (backslashes on Windows); the path as given when it cannot be resolved.
+std::string NativeAbsolutePath(const std::string& path);
+
+// Explorer's parameters that open a file's folder with the file selected: /select,"<absolute path>".
+std::string ExplorerSelectArguments(const std::string& path);
 
 } // namespace Platform

@@ -1,9 +1,70 @@
 // Platform services on Linux and other POSIX systems.
 #include "app/platform/Platform.h"
 
+#include "app/LogFormat.h"
+#include "app/Logger.h"
+
 #include <SDL3/SDL_filesystem.h>
 
+#include <cstdlib>
+#include <filesystem>
+#include <string_view>
+
+#include <sys/wait.h>
+#include <unistd.h>
+
+extern char** environ;
+
 namespace Platform {
+
+namespace {
+
+constexpr const char* kDesktopOpener = "xdg-open";  // the freedesktop.org way to open a file or folder
+
+// execvp's search of PATH, done before forking: the child of a process with several threads may
+// only make async-signal-safe calls, which the search is not. Empty when not found.
+std::string FindProgram(const std::string& name) {
+    const char* pathVariable = std::getenv("PATH");
+    std::string_view folders = pathVariable ? pathVariable : "/usr/bin:/bin";
+    while (true) {
+        const size_t colon = folders.find(':');
+        const std::string_view folder = folders.substr(0, colon);
+        const std::string candidate = (folder.empty() ? std::string(".") : std::string(folder)) + "/" + name;
+        if (access(candidate.c_str(), X_OK) == 0) return candidate;
+        if (colon == std::string_view::npos) return {};
+        folders.remove_prefix(colon + 1);
+    }
+}
+
+// Runs the desktop's opener on one argument, without a shell (no character of the argument is
+// interpreted), and does not wait for it. The opener runs in a grandchild whose parent exits at
+// once, so it is adopted by init and never lingers as the game's zombie.
+bool RunDesktopOpener(const std::string& argument) {
+    const std::string program = FindProgram(kDesktopOpener);
+    if (program.empty()) {
+        Logger::Log(LogLevel::WARN, LogFormat("Platform: cannot open {}: {} not found", argument, kDesktopOpener));
+        return false;
+    }
+    char* const argv[] = {const_cast<char*>(kDesktopOpener), const_cast<char*>(argument.c_str()), nullptr};
+    const pid_t child = fork();
+    if (child < 0) {
+        Logger::Log(LogLevel::WARN, LogFormat("Platform: cannot open {}: no new process", argument));
+        return false;
+    }
+    if (child == 0) {
+        // Only async-signal-safe calls from here on.
+        if (fork() == 0) {
+            setsid();  // its own session: the game's terminal and signals stay the game's
+            execve(program.c_str(), argv, environ);
+            _exit(127);
+        }
+        _exit(0);
+    }
+    waitpid(child, nullptr, 0);
+    return true;
+}
+
+} // namespace
 
 void EnableConsoleColors() {
     // Terminals interpret ANSI colour sequences without being asked.
@@ -18,6 +79,16 @@ std::tm LocalTime(std::time_t time) {
 std::string ProjectRootFolder() {
     const char* base = SDL_GetBasePath();  // the executable's folder, owned by SDL
     return base ? std::string(base) : std::string();
+}
+
+bool OpenWithDesktop(const std::string& path) {
+    // Absolute, so that the opener never reads a name such as "--help" as one of its options.
+    return RunDesktopOpener(NativeAbsolutePath(path));
+}
+
+bool ShowInFileManager(const std::string& path) {
+    // No common way asks every file manager to select a file: open the folder that holds it.
+    return RunDesktopOpener(std::filesystem::path(NativeAbsolutePath(path)).parent_path().string());
 }
 
 } // namespace Platform

@@ -1,17 +1,41 @@
 // Platform services on Windows.
 #include "app/platform/Platform.h"
 
-#define WIN32_LEAN_AND_MEAN
+#include "app/LogFormat.h"
+#include "app/Logger.h"
+
 #include <windows.h>
+#include <objbase.h>
+#include <shellapi.h>
+
+#include <cstdint>
 
 namespace Platform {
+
+namespace {
+
+// The shell's "open" verb on a file with optional parameters; `shown` names the request in the
+// log. ShellExecuteA reports success with a value above 32.
+bool ShellOpen(const char* file, const char* parameters, const std::string& shown) {
+    // Some shell extensions are COM objects, so the shell wants COM on the calling thread; when
+    // the thread already has it in another mode the call fails harmlessly and is not undone.
+    const HRESULT com = CoInitializeEx(nullptr, COINIT_APARTMENTTHREADED | COINIT_DISABLE_OLE1DDE);
+    const auto result = reinterpret_cast<std::intptr_t>(
+        ShellExecuteA(nullptr, "open", file, parameters, nullptr, SW_SHOWNORMAL));
+    if (SUCCEEDED(com)) CoUninitialize();
+    if (result > 32) return true;
+    Logger::Log(LogLevel::WARN, LogFormat("Platform: cannot open {} (shell error {})", shown, result));
+    return false;
+}
+
+} // namespace
 
 void EnableConsoleColors() {
     HANDLE out = GetStdHandle(STD_OUTPUT_HANDLE);
     if (out == INVALID_HANDLE_VALUE) return;
     DWORD mode = 0;
-    if (GetConsoleMode(out, &mode)) {
-        SetConsoleMode(out, mode | 0x0004 /* ENABLE_VIRTUAL_TERMINAL_PROCESSING */);
+    if (GetConsoleMode(out, &mode)) {  // fails without a console (a started GUI program, a pipe)
+        SetConsoleMode(out, mode | ENABLE_VIRTUAL_TERMINAL_PROCESSING);
     }
 }
 
@@ -23,6 +47,16 @@ std::tm LocalTime(std::time_t time) {
 
 std::string ProjectRootFolder() {
     return "C:/Orvane/";
+}
+
+bool OpenWithDesktop(const std::string& path) {
+    const std::string absolute = NativeAbsolutePath(path);
+    return ShellOpen(absolute.c_str(), nullptr, absolute);
+}
+
+bool ShowInFileManager(const std::string& path) {
+    const std::string parameters = ExplorerSelectArguments(path);
+    return ShellOpen("explorer.exe", parameters.c_str(), parameters);
 }
 
 } // namespace Platform

@@ -47,7 +47,8 @@ TEST(RendererFontTest, PrefersThePixelFontThenTheFallbacks) {
 
     EXPECT_EQ(Renderer::ChooseFontPath(installFolder), "");
     WriteTextFile(install.Path() / Renderer::kFallbackFontFile, "font");
-    EXPECT_EQ(Renderer::ChooseFontPath(installFolder), installFolder + Renderer::kFallbackFontFile);
+    // Written in the system's own separators: "C:\Orvane\..." on Windows.
+    EXPECT_EQ(Renderer::ChooseFontPath(installFolder), (install.Path() / Renderer::kFallbackFontFile).string());
     WriteTextFile(Renderer::kFallbackFontFile, "font");
     EXPECT_EQ(Renderer::ChooseFontPath(installFolder), Renderer::kFallbackFontFile);
     WriteTextFile(Renderer::kPixelFontPath, "font");

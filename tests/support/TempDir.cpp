@@ -30,7 +30,8 @@ ScopedWorkingDir::~ScopedWorkingDir() {
 }
 
 std::string ReadTextFile(const fs::path& path) {
-    std::ifstream in(path, std::ios::binary);
+    // Text mode, so that lines end in '\n' alone on every system (Windows writes CR LF).
+    std::ifstream in(path);
     std::ostringstream text;
     text << in.rdbuf();
     return text.str();
@@ -40,4 +41,11 @@ void WriteTextFile(const fs::path& path, const std::string& text) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);
     out << text;
+}
+
+void PlaceShippedData(const fs::path& folder) {
+    const fs::path shipped = fs::path(ORVANE_SOURCE_DIR) / "data";
+    std::error_code linkError;
+    fs::create_directory_symlink(shipped, folder / "data", linkError);
+    if (linkError) fs::copy(shipped, folder / "data", fs::copy_options::recursive);
 }

@@ -36,3 +36,7 @@ std::string ReadTextFile(const std::filesystem::path& path);
 
 // Writes a text file, creating its folders.
 void WriteTextFile(const std::filesystem::path& path, const std::string& text);
+
+// Puts the repository's data/ folder into folder, where the game looks for it: as a link where the
+// system makes one, else as a copy (std::filesystem makes no links on Windows).
+void PlaceShippedData(const std::filesystem::path& folder);

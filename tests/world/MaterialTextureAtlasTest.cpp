@@ -178,7 +178,7 @@ TEST(MaterialTextureAtlasHashTest, IsSixtyFourBitFnv1aInLowerCaseHex) {
 
 TEST(ShippedTilesTest, AreAllThePlaceholdersTheirManifestRecords) {
     TempDir dir;  // the game's view: a working folder with the shipped data folder in it
-    fs::create_directory_symlink(fs::path(ORVANE_SOURCE_DIR) / "data", dir.Path() / "data");
+    PlaceShippedData(dir.Path());
     ScopedWorkingDir in(dir.Path());
     ASSERT_TRUE(MaterialDatabase::Load("data/materials.json"));
     int files = 0;

@@ -1,0 +1,39 @@
+// Platform services that are the same on every system.
+#include "app/platform/Platform.h"
+
+#include <SDL3/SDL_filesystem.h>
+#include <SDL3/SDL_stdinc.h>
+
+#include <filesystem>
+#include <system_error>
+
+namespace Platform {
+
+namespace {
+
+constexpr const char* kPrefOrganisation = "Orvane";
+constexpr const char* kPrefApplication = "Orvane";
+constexpr const char* kPrefFallback = "saves/";  // relative to the working directory
+
+} // namespace
+
+std::string PrefPath() {
+    char* sdlPath = SDL_GetPrefPath(kPrefOrganisation, kPrefApplication);  // owned by us, freed with SDL_free
+    std::string path = sdlPath ? std::string(sdlPath) : std::string(kPrefFallback);
+    SDL_free(sdlPath);
+    return path;
+}
+
+std::string NativeAbsolutePath(const std::string& path) {
+    std::error_code error;  // a working directory that is gone must not end the frame
+    std::filesystem::path absolute = std::filesystem::absolute(path, error);
+    if (error) return path;
+    return absolute.make_preferred().string();
+}
+
+std::string ExplorerSelectArguments(const std::string& path) {
+    // Explorer selects nothing when the path holds forward slashes, hence the native form.
+    return "/select,\"" + NativeAbsolutePath(path) + "\"";
+}
+
+} // namespace Platform
