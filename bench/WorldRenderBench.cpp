@@ -2,7 +2,7 @@
 // upload, taking finished chunks over from the worker, and the request churn at the widest zoom.
 // Needs a display (Xvfb + llvmpipe on CI machines); the window is 1280x720 with vsync off.
 #include "app/Camera.h"
-#include "bench/ShippedTables.h"
+#include "bench/ShippedContent.h"
 #include "app/GlApi.h"
 #include "app/PixelBuffer.h"
 #include "app/Renderer.h"
@@ -38,7 +38,7 @@ struct Context {
 Context& Gl() {
     static Context context;
     static const bool started = [] {
-        ShippedTables::Load("orvane-render-bench");
+        LoadShippedContent();
         if (!SDL_Init(SDL_INIT_VIDEO)) return false;
         WindowConfig config;
         config.width = kWidth;
