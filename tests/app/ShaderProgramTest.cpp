@@ -3,6 +3,7 @@
 #include "app/Logger.h"
 #include "app/ShaderProgram.h"
 #include "tests/support/GlTestContext.h"
+#include "tests/support/LogCapture.h"
 
 #include <gtest/gtest.h>
 
@@ -25,21 +26,6 @@ constexpr const char* kBrokenVertex = R"(#version 410 core
 void main() { gl_Position = vec4(0.0) this is not glsl; }
 )";
 
-// Collects the messages of one level while alive.
-class LevelCapture {
-public:
-    explicit LevelCapture(LogLevel level)
-        : m_Id(Logger::AddSink([this, level](LogLevel l, const std::string&, const std::string& m) {
-              if (l == level) m_Lines.push_back(m);
-          })) {}
-    ~LevelCapture() { Logger::RemoveSink(m_Id); }
-    const std::vector<std::string>& Lines() const { return m_Lines; }
-
-private:
-    std::vector<std::string> m_Lines;
-    int m_Id;
-};
-
 using PfnGlIsShader = GLboolean(APIENTRYP)(GLuint shader);
 using PfnGlGetUniformfv = void(APIENTRYP)(GLuint program, GLint location, GLfloat* params);
 
@@ -49,12 +35,12 @@ using ShaderProgramTest = GlTestContext;
 
 TEST_F(ShaderProgramTest, BrokenVertexShaderFailsAndLeavesNothingBehind) {
     CreateContext();
-    LevelCapture errors(LogLevel::ERROR);
+    LogCapture log;
     ShaderProgram program;
     EXPECT_FALSE(program.Create(kBrokenVertex, kFragment));
     EXPECT_EQ(program.GetId(), 0u);
-    ASSERT_EQ(errors.Lines().size(), 1u);
-    EXPECT_EQ(errors.Lines()[0].rfind("vertex shader compile error: ", 0), 0u) << errors.Lines()[0];
+    ASSERT_EQ(log.Messages(LogLevel::ERROR).size(), 1u);
+    EXPECT_EQ(log.Messages(LogLevel::ERROR)[0].rfind("vertex shader compile error: ", 0), 0u) << log.Messages(LogLevel::ERROR)[0];
 
     const auto isShader = GlGetProc<PfnGlIsShader>("glIsShader");
     ASSERT_NE(isShader, nullptr);
@@ -63,11 +49,11 @@ TEST_F(ShaderProgramTest, BrokenVertexShaderFailsAndLeavesNothingBehind) {
 
 TEST_F(ShaderProgramTest, BothBrokenShadersAreReported) {
     CreateContext();
-    LevelCapture errors(LogLevel::ERROR);
+    LogCapture log;
     ShaderProgram program;
     EXPECT_FALSE(program.Create(kBrokenVertex, "#version 410 core\nnot glsl either"));
-    ASSERT_EQ(errors.Lines().size(), 2u);
-    EXPECT_EQ(errors.Lines()[1].rfind("fragment shader compile error: ", 0), 0u);
+    ASSERT_EQ(log.Messages(LogLevel::ERROR).size(), 2u);
+    EXPECT_EQ(log.Messages(LogLevel::ERROR)[1].rfind("fragment shader compile error: ", 0), 0u);
 }
 
 TEST_F(ShaderProgramTest, RecreatingDeletesTheEarlierProgramEvenOnFailure) {
@@ -84,12 +70,12 @@ TEST_F(ShaderProgramTest, RecreatingDeletesTheEarlierProgramEvenOnFailure) {
 
 TEST_F(ShaderProgramTest, LinkErrorIsLogged) {
     CreateContext();
-    LevelCapture errors(LogLevel::ERROR);
+    LogCapture log;
     ShaderProgram program;
     // A fragment shader without main() compiles on its own but cannot link.
     EXPECT_FALSE(program.Create(kVertex, "#version 410 core\nout vec4 o;\nvoid helper() { o = vec4(1.0); }\n"));
-    ASSERT_FALSE(errors.Lines().empty());
-    EXPECT_EQ(errors.Lines().back().rfind("Shader link error: ", 0), 0u);
+    ASSERT_FALSE(log.Messages(LogLevel::ERROR).empty());
+    EXPECT_EQ(log.Messages(LogLevel::ERROR).back().rfind("Shader link error: ", 0), 0u);
     EXPECT_EQ(program.GetId(), 0u);
 }
 
@@ -109,10 +95,10 @@ TEST_F(ShaderProgramTest, UniformsAreSetByNameAndMissingOnesWarnEachTime) {
     EXPECT_FLOAT_EQ(colour[0], 0.25f);
     EXPECT_FLOAT_EQ(colour[2], 0.75f);
 
-    LevelCapture warnings(LogLevel::WARN);
+    LogCapture log;
     program.SetInt("u_Unused", 3);  // optimised away by the compiler
     program.SetInt("u_Unused", 3);
-    ASSERT_EQ(warnings.Lines().size(), 2u);
-    EXPECT_EQ(warnings.Lines()[0], "Uniform 'u_Unused' not found");
+    ASSERT_EQ(log.Messages(LogLevel::WARN).size(), 2u);
+    EXPECT_EQ(log.Messages(LogLevel::WARN)[0], "Uniform 'u_Unused' not found");
     ShaderProgram::Unbind();
 }

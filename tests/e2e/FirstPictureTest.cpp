@@ -2,7 +2,6 @@
 // reports frame timings every 3 s, and the collision debug view tints every non-air cell.
 #include "tests/support/GameProcess.h"
 
-#include <stb_image.h>
 
 #include <gtest/gtest.h>
 
@@ -15,35 +14,12 @@
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using Screenshot = GameScreenshot;
 constexpr Rgb kClear = {13, 13, 20};  // the frame's clear colour: what air shows without a sky
 
-struct Screenshot {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;
-
-    Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
 
 bool IsClear(const Rgb& c) {
     return std::abs(c[0] - kClear[0]) <= 1 && std::abs(c[1] - kClear[1]) <= 1 && std::abs(c[2] - kClear[2]) <= 1;
-}
-
-// Presses F12 and reads the picture it saves.
-Screenshot TakeScreenshot(GameProcess& game) {
-    Screenshot shot;
-    EXPECT_TRUE(game.PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << game.Log();
-    std::filesystem::path file;
-    for (const auto& entry : std::filesystem::directory_iterator(game.WorkDir() / "screenshots")) file = entry.path();
-    int channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &shot.width, &shot.height, &channels, 4);
-    EXPECT_NE(data, nullptr) << file;
-    if (!data) return shot;
-    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
-    for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = {data[i * 4], data[i * 4 + 1], data[i * 4 + 2]};
-    stbi_image_free(data);
-    return shot;
 }
 
 struct PerfLine {
@@ -124,7 +100,7 @@ TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
     EXPECT_GE(perf[1].chunks, 4);
     EXPECT_EQ(perf[1].chunks, perf[0].chunks);
 
-    const Screenshot shot = TakeScreenshot(game);
+    const Screenshot shot = game.TakeScreenshot();
     ASSERT_EQ(shot.width, 1600);
     ASSERT_EQ(shot.height, 900);
     // Air above, ground below, in every third of the width: the view crosses chunk borders (a
@@ -152,8 +128,8 @@ TEST(FirstPictureTest, TheCollisionViewTintsEveryNonAirCellAndNothingElse) {
     ASSERT_TRUE(debug.WaitForLogLine("Developer override: debug view 3")) << debug.Log();
     ASSERT_TRUE(WaitForPerfLines(plain, 1)) << plain.Log();
     ASSERT_TRUE(WaitForPerfLines(debug, 1)) << debug.Log();
-    const Screenshot before = TakeScreenshot(plain);
-    const Screenshot after = TakeScreenshot(debug);
+    const Screenshot before = plain.TakeScreenshot();
+    const Screenshot after = debug.TakeScreenshot();
     ASSERT_EQ(before.width, after.width);
     ASSERT_EQ(before.height, after.height);
 

@@ -3,7 +3,6 @@
 // required data table ends it with exit code 1, a missing plant table only disables planting.
 #include "tests/support/GameProcess.h"
 
-#include <stb_image.h>
 
 #include <gtest/gtest.h>
 
@@ -66,22 +65,17 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
         EXPECT_EQ(FindMessage(messages, "MaterialTextureAtlas: failed"), -1) << game.Log();
     }
 
-    ASSERT_TRUE(game.PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << game.Log();
-    std::filesystem::path shot;
-    for (const auto& entry : std::filesystem::directory_iterator(game.WorkDir() / "screenshots")) shot = entry.path();
-    int w = 0, h = 0, channels = 0;
-    unsigned char* pixels = stbi_load(shot.string().c_str(), &w, &h, &channels, 4);
-    ASSERT_NE(pixels, nullptr) << shot;
-    EXPECT_EQ(w, 1600);
-    EXPECT_EQ(h, 900);
+    const GameScreenshot shot = game.TakeScreenshot();
+    ASSERT_FALSE(shot.pixels.empty());
+    EXPECT_EQ(shot.width, 1600);
+    EXPECT_EQ(shot.height, 900);
     // Nothing but air high above the spawn point: the top corners show the clear colour (13, 13, 20).
     for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1594, 5}}) {
-        const unsigned char* p = pixels + (static_cast<size_t>(y) * w + x) * 4;
+        const Rgb p = shot.At(x, y);
         EXPECT_EQ(p[0], 13);
         EXPECT_EQ(p[1], 13);
         EXPECT_EQ(p[2], 20);
     }
-    stbi_image_free(pixels);
 
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);

@@ -4,8 +4,6 @@
 #include "tests/support/GameProcess.h"
 #include "worldgen/CaveWorldGenerator.h"
 
-#include <stb_image.h>
-
 #include <gtest/gtest.h>
 
 #include <array>
@@ -16,14 +14,8 @@
 
 namespace {
 
-using Rgb = std::array<int, 3>;
+using Picture = GameScreenshot;
 
-struct Picture {
-    int width = 0;
-    int height = 0;
-    std::vector<Rgb> pixels;
-    Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
-};
 
 // The frame's clear colour: what air shows while there is no sky.
 bool IsAir(const Rgb& c) { return std::abs(c[0] - 13) <= 1 && std::abs(c[1] - 13) <= 1 && std::abs(c[2] - 20) <= 1; }
@@ -36,18 +28,8 @@ bool StartAt(GameProcess& game, float x, float y, float zoom) {
 }
 
 Picture Screenshot(GameProcess& game) {
-    Picture picture;
     EXPECT_TRUE(game.WaitForLogLine("[PERF]", std::chrono::seconds(60))) << game.Log();
-    EXPECT_TRUE(game.PressKeyUntilLogLine("F12", "Screenshot saved: ")) << game.Log();
-    std::filesystem::path file;
-    for (const auto& entry : std::filesystem::directory_iterator(game.WorkDir() / "screenshots")) file = entry.path();
-    int channels = 0;
-    unsigned char* data = stbi_load(file.string().c_str(), &picture.width, &picture.height, &channels, 4);
-    EXPECT_NE(data, nullptr);
-    if (!data) return picture;
-    picture.pixels.resize(static_cast<size_t>(picture.width) * picture.height);
-    for (size_t i = 0; i < picture.pixels.size(); ++i) picture.pixels[i] = {data[i * 4], data[i * 4 + 1], data[i * 4 + 2]};
-    stbi_image_free(data);
+    const Picture picture = game.TakeScreenshot();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
     return picture;

@@ -1,5 +1,9 @@
 #include "tests/support/GameProcess.h"
 
+#include <stb_image.h>
+
+#include <gtest/gtest.h>
+
 #include <csignal>
 #include <cstdio>
 #include <sstream>
@@ -160,6 +164,26 @@ bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string
         if (WaitForLogLine(text, std::chrono::seconds(5))) return true;  // slow under the sanitizers
     }
     return false;
+}
+
+GameScreenshot GameProcess::TakeScreenshot() {
+    GameScreenshot shot;
+    EXPECT_TRUE(PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << Log();
+    // Names carry the time, so the greatest is the newest.
+    std::filesystem::path newest;
+    std::error_code error;
+    for (const auto& entry : fs::directory_iterator(m_WorkDir.Path() / "screenshots", error)) {
+        if (newest.empty() || entry.path().filename() > newest.filename()) newest = entry.path();
+    }
+    int channels = 0;
+    unsigned char* data =
+        newest.empty() ? nullptr : stbi_load(newest.string().c_str(), &shot.width, &shot.height, &channels, 4);
+    EXPECT_NE(data, nullptr) << "no readable screenshot: " << newest;
+    if (!data) return shot;
+    shot.pixels.resize(static_cast<size_t>(shot.width) * shot.height);
+    for (size_t i = 0; i < shot.pixels.size(); ++i) shot.pixels[i] = {data[i * 4], data[i * 4 + 1], data[i * 4 + 2]};
+    stbi_image_free(data);
+    return shot;
 }
 
 void GameProcess::Signal(int signal) {

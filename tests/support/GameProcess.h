@@ -8,10 +8,22 @@
 
 #include "tests/support/TempDir.h"
 
+#include <array>
 #include <chrono>
 #include <map>
 #include <string>
 #include <vector>
+
+using Rgb = std::array<int, 3>;
+
+// A screenshot the game saved, as 8-bit RGB, top row first.
+struct GameScreenshot {
+    int width = 0;
+    int height = 0;
+    std::vector<Rgb> pixels;  // empty when no picture could be read
+
+    Rgb At(int x, int y) const { return pixels[static_cast<size_t>(y) * width + x]; }
+};
 
 class GameProcess {
 public:
@@ -41,6 +53,10 @@ public:
     // Presses a key until the log shows text (a window that has only just appeared may not have
     // the keyboard focus yet when the first press arrives); false when it never shows.
     bool PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts = 8);
+
+    // Presses F12 until the game logs a saved screenshot, then reads the newest one (failing the
+    // test when there is none).
+    GameScreenshot TakeScreenshot();
 
     void Signal(int signal);
 

@@ -16,6 +16,14 @@ std::vector<LoggedLine> LogCapture::Lines() const {
     return m_Lines;
 }
 
+std::vector<std::string> LogCapture::Messages(LogLevel level) const {
+    std::vector<std::string> messages;
+    for (const LoggedLine& line : Lines()) {
+        if (line.level == level) messages.push_back(line.message);
+    }
+    return messages;
+}
+
 int LogCapture::Count(const std::string& text) const {
     int count = 0;
     for (const LoggedLine& line : Lines()) count += line.message.find(text) != std::string::npos ? 1 : 0;

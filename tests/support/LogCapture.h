@@ -22,6 +22,8 @@ public:
     LogCapture& operator=(const LogCapture&) = delete;
 
     std::vector<LoggedLine> Lines() const;
+    // The messages of one level, in order.
+    std::vector<std::string> Messages(LogLevel level) const;
     // Lines whose message contains text (at any level).
     int Count(const std::string& text) const;
     // Lines at this level whose message contains text.
