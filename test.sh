@@ -14,6 +14,8 @@ cd "$(dirname "$0")"
 ROOT=$PWD
 
 ./scripts/setup.sh
+# Folders include and link only downward; an upward include fails the run before anything builds.
+python3 scripts/check-layers.py
 
 export CCACHE_BASEDIR="$ROOT" CCACHE_NOHASHDIR=1 CCACHE_SLOPPINESS=time_macros
 export SDL_AUDIO_DRIVER=dummy

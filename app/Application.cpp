@@ -1,12 +1,12 @@
 // Application: entry, start-up, the main loop, the per-frame update and render pass, shutdown.
 #include "app/Application.h"
 
-#include "app/ChunkStreaming.h"
 #include "app/FrameReport.h"
 #include "app/FrameStep.h"
-#include "app/LogFormat.h"
-#include "app/Logger.h"
-#include "app/Screenshot.h"
+#include "core/FloatToInt.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
+#include "core/Screenshot.h"
 #include "gameplay/PlantDatabase.h"
 #include "gameplay/ToolDatabase.h"
 #include "render/HealthBars.h"
@@ -15,7 +15,6 @@
 #include "world/StructureDatabase.h"
 #include "worldgen/BasicWorldGenerator.h"
 #include "worldgen/CaveWorldGenerator.h"
-#include "worldgen/FloatToInt.h"
 
 #include <SDL3/SDL.h>
 #include <imgui.h>
@@ -380,56 +379,7 @@ void Application::ProcessEvents() {
     }
 }
 
-// ---------------------------------------------------------------------------------------------
-// Game update
-// ---------------------------------------------------------------------------------------------
-
-void Application::Update(float dt) {
-    const bool playing = m_EditorPlayState == EditorPlayState::Playing;
-    if (m_SceneState == SceneState::InGame && playing) m_PlayTime += dt;
-
-    // The front-end screens and the world build run their own update and end the frame there.
-    switch (m_SceneState) {
-    case SceneState::Splash:
-    case SceneState::MainMenu:
-        return;
-    case SceneState::Loading:
-        UpdateLoadingScene(dt);
-        return;
-    case SceneState::InGame:
-        break;
-    }
-
-    // The world: finished chunks come in and far ones go, then the world's own simulation.
-    ChunkStreaming::Update(m_World.Chunks(), m_ChunkUnloadTimer, dt, m_Player.x, m_Player.y);
-    m_CellSimulation.Step(m_World, m_Player.x, m_Player.y, dt);
-    m_CellNetworks.Update(m_World, m_Player.x, m_Player.y, dt);
-    m_Fire.Update(m_World, m_Particles, m_Player.x, m_Player.y, dt);
-
-    // Upkeep of the frame's effects.
-    m_Camera.UpdateShake();
-    m_Particles.Update(dt);
-    m_FloatingTexts.Update(dt);
-    m_TestScenario.Update(m_World, dt);
-}
-
-// ---------------------------------------------------------------------------------------------
-// Render pass
-// ---------------------------------------------------------------------------------------------
-
-void Application::Render(float /*dt*/) {
-    m_Renderer.BeginFrame(m_Window);
-    if (m_SceneState == SceneState::Loading) {
-        DrawLoadingScreen();
-    } else if (m_SceneState == SceneState::InGame && m_EditorPlayState == EditorPlayState::Playing) {
-        // The world pass, back to front: sky and backdrops, then the chunks, then what stands in the world.
-        m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
-        m_Particles.Render(m_Camera, m_Window);
-        HealthBarQueue::DrawAndClear(m_Camera, m_Window);
-        m_FloatingTexts.Render(m_Camera, m_Window);
-    }
-    m_Renderer.EndFrame(m_Window);
-}
+// The per-frame game update is in ApplicationUpdate.cpp, the render pass in ApplicationRender.cpp.
 
 // ---------------------------------------------------------------------------------------------
 // Shutdown

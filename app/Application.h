@@ -5,13 +5,13 @@
 // declaration order and destroyed in reverse, the Window last.
 #pragma once
 
-#include "app/Camera.h"
-#include "app/InputManager.h"
-#include "app/Renderer.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/TestScenario.h"
-#include "app/Window.h"
+#include "core/Camera.h"
+#include "core/InputManager.h"
+#include "core/Renderer.h"
+#include "core/Window.h"
 #include "gameplay/CraftingSystem.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/Player.h"

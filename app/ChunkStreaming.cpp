@@ -1,8 +1,8 @@
 // ChunkStreaming: integration every frame, unloading every few seconds.
 #include "app/ChunkStreaming.h"
 
+#include "core/FloatToInt.h"
 #include "world/ChunkStore.h"
-#include "worldgen/FloatToInt.h"
 
 namespace ChunkStreaming {
 

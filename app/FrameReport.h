@@ -2,7 +2,7 @@
 // loading-screen redraws during a long world build.
 #pragma once
 
-#include "app/LogFormat.h"
+#include "core/LogFormat.h"
 
 #include <algorithm>
 #include <cstddef>

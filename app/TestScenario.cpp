@@ -1,12 +1,12 @@
 // TestScenario: building the scripted set-ups and reporting on them.
 #include "app/TestScenario.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/FloatToInt.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/FireSystem.h"
 #include "world/MaterialDatabase.h"
 #include "world/World.h"
-#include "worldgen/FloatToInt.h"
 
 #include <cstdlib>
 #include <string>

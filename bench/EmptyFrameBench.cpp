@@ -1,7 +1,7 @@
 // Cost of one empty frame (clear, user-interface frame, present) in a real window, vsync off.
 // Run under X (Xvfb + llvmpipe in CI machines) with a 1280x720 window.
-#include "app/Renderer.h"
-#include "app/Window.h"
+#include "core/Renderer.h"
+#include "core/Window.h"
 
 #include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>

@@ -1,7 +1,7 @@
 // Logger throughput (console and "crash_log.txt"), alone and with contention. The log lines go to
 // standard output, so read the figures from a separate report:
 //   logger_bench --benchmark_out=/dev/stderr --benchmark_out_format=console > /dev/null
-#include "app/Logger.h"
+#include "core/Logger.h"
 
 #include <benchmark/benchmark.h>
 

@@ -4,8 +4,8 @@
 //
 // The generator logs to standard output, so the logger's console copy goes to /dev/null and the
 // figures are printed on standard error. Chunks are built with the shipped tables and tiles.
-#include "app/Logger.h"
 #include "bench/ShippedContent.h"
+#include "core/Logger.h"
 #include "world/ChunkStore.h"
 #include "world/WorldChunk.h"
 #include "worldgen/CaveWorldGenerator.h"

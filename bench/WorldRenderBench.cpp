@@ -1,12 +1,12 @@
 // The world on screen: render time against the number of visible chunks, one full chunk texture
 // upload, taking finished chunks over from the worker, and the request churn at the widest zoom.
 // Needs a display (Xvfb + llvmpipe on CI machines); the window is 1280x720 with vsync off.
-#include "app/Camera.h"
 #include "bench/ShippedContent.h"
-#include "app/GlApi.h"
-#include "app/PixelBuffer.h"
-#include "app/Renderer.h"
-#include "app/Window.h"
+#include "core/Camera.h"
+#include "core/GlApi.h"
+#include "core/PixelBuffer.h"
+#include "core/Renderer.h"
+#include "core/Window.h"
 #include "render/WorldRenderer.h"
 #include "world/ChunkStore.h"
 #include "world/World.h"

@@ -1,8 +1,8 @@
 // CraftingSystem: loading "data/recipes.json".
 #include "gameplay/CraftingSystem.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/JsonRead.h"
 
 #include <nlohmann/json.hpp>

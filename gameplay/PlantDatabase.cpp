@@ -1,8 +1,8 @@
 // PlantDatabase: loading "data/plants.json" and the lookups.
 #include "gameplay/PlantDatabase.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/JsonRead.h"
 
 #include <nlohmann/json.hpp>

@@ -1,7 +1,7 @@
 // Player: reset and the damage rule.
 #include "gameplay/Player.h"
 
-#include "worldgen/FloatToInt.h"
+#include "core/FloatToInt.h"
 
 #include <cstdint>
 #include <limits>

@@ -1,8 +1,8 @@
 // ToolDatabase: loading "data/tools.json" and the lookups.
 #include "gameplay/ToolDatabase.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/JsonRead.h"
 
 #include <nlohmann/json.hpp>

@@ -1,8 +1,8 @@
 // CreatureSpriteSheet: the manifest, cutting sheets into frames, and frame lookup.
 #include "render/CreatureSpriteSheet.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/JsonRead.h"
 
 #include <nlohmann/json.hpp>

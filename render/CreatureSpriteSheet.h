@@ -7,7 +7,7 @@
 // main thread only (frames are GL textures).
 #pragma once
 
-#include "app/PixelBuffer.h"
+#include "core/PixelBuffer.h"
 
 #include <array>
 #include <memory>

@@ -1,10 +1,9 @@
 // FloatingTextSystem: adding texts, their motion, their pop and fade, and drawing them.
 #include "render/FloatingTextSystem.h"
 
-#include "app/Camera.h"
-#include "app/Window.h"
+#include "core/Camera.h"
+#include "core/Window.h"
 #include "render/HealthBars.h"
-#include "ui/ItemIconAtlas.h"
 #include "world/MaterialDatabase.h"
 
 #include <imgui.h>
@@ -202,7 +201,7 @@ FloatingTextLook FloatingTextSystem::Layout(const FloatingText& text, const Came
     return look;
 }
 
-void FloatingTextSystem::Render(const Camera& camera, const Window& window) {
+void FloatingTextSystem::Render(const Camera& camera, const Window& window, ItemIconLookup iconFor) {
     if (m_Texts.empty()) return;
     ImDrawList* drawList = ImGui::GetBackgroundDrawList();
     ImFont* font = ImGui::GetFont();
@@ -210,7 +209,7 @@ void FloatingTextSystem::Render(const Camera& camera, const Window& window) {
     constexpr float kStep = 0.7853982f;  // an eighth of a turn
     for (const FloatingText& text : m_Texts) {
         const char* begin = text.text.c_str();
-        const unsigned icon = text.material != 0 ? ItemIconAtlas::GetTexture(text.material) : 0u;
+        const unsigned icon = text.material != 0 && iconFor != nullptr ? iconFor(text.material) : 0u;
         const float width = ImGui::CalcTextSize(begin).x;
         const FloatingTextLook look =
             Layout(text, camera, window.GetWidth(), window.GetHeight(), width, currentFontSize, icon != 0);

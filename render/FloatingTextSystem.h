@@ -16,6 +16,10 @@
 class Camera;
 class Window;
 
+// The GL texture of an item or material's icon (0: none). The interface's icon atlas supplies it;
+// the application hands it in, so drawing a notice never reaches up into the interface layer.
+using ItemIconLookup = unsigned int (*)(std::uint8_t id);
+
 struct FloatingText {
     enum Kind : std::uint8_t { kPlain = 0, kDamage = 1, kCritical = 2 };
 
@@ -75,8 +79,9 @@ public:
 
     // Ages, raises and drifts the texts and removes those whose time is up.
     void Update(float dt);
-    // Draws every text into the background draw list (inside a user-interface frame).
-    void Render(const Camera& camera, const Window& window);
+    // Draws every text into the background draw list (inside a user-interface frame); pickup
+    // notices show the icon that iconFor gives (none without it).
+    void Render(const Camera& camera, const Window& window, ItemIconLookup iconFor = nullptr);
 
     // How a text is drawn on a screen of the given size, given its width in pixels at the current
     // font and that font's size, and whether its icon exists.

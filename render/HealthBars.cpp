@@ -1,9 +1,8 @@
 // Health bars and hit-stop.
 #include "render/HealthBars.h"
 
-#include "app/Camera.h"
-#include "app/Window.h"
-#include "ui/LurrinUI.h"
+#include "core/Camera.h"
+#include "core/Window.h"
 
 #include <imgui.h>
 
@@ -59,13 +58,13 @@ bool Layout(const HealthBarEntry& entry, const Camera& camera, int screenWidth, 
     return true;
 }
 
-void DrawAndClear(const Camera& camera, const Window& window) {
+void DrawAndClear(const Camera& camera, const Window& window, ProgressBarPainter paintBar) {
     if (g_Entries.empty()) return;
     ImDrawList* drawList = ImGui::GetBackgroundDrawList();
     for (const HealthBarEntry& entry : g_Entries) {
         HealthBarRect bar{};
-        if (!Layout(entry, camera, window.GetWidth(), window.GetHeight(), bar)) continue;
-        LurrinUI::DrawProgressBar(drawList, ImVec2(bar.minX, bar.minY), ImVec2(bar.maxX, bar.maxY), bar.fraction,
+        if (paintBar == nullptr || !Layout(entry, camera, window.GetWidth(), window.GetHeight(), bar)) continue;
+        paintBar(drawList, ImVec2(bar.minX, bar.minY), ImVec2(bar.maxX, bar.maxY), bar.fraction,
                                   bar.fill, kWhiteTint);
     }
     g_Entries.clear();  // keeps its capacity for the next frame

@@ -5,6 +5,8 @@
 // the main loop scales its frame step while a freeze runs, and a cooldown keeps hits from chaining.
 #pragma once
 
+#include <imgui.h>
+
 #include <cstdint>
 #include <vector>
 
@@ -23,13 +25,20 @@ struct HealthBarRect {
     std::uint32_t fill;
 };
 
+// Draws one progress bar over [min, max] filled to fraction, colours packed ABGR. The interface's
+// skin supplies it (the application hands it in), so the world's overlays never reach up into the
+// interface layer.
+using ProgressBarPainter = void (*)(ImDrawList* drawList, ImVec2 min, ImVec2 max, float fraction, ImU32 fill,
+                                    ImU32 tint);
+
 namespace HealthBarQueue {
 
 // Queues a bar; nothing when maxHp <= 0 or the creature is unhurt (hp / maxHp >= 0.999).
 void Push(float x, float y, float hp, float maxHp);
 
-// Draws every queued bar through the skin's progress bar and empties the queue.
-void DrawAndClear(const Camera& camera, const Window& window);
+// Draws every queued bar through the skin's progress bar and empties the queue (a null painter
+// draws nothing).
+void DrawAndClear(const Camera& camera, const Window& window, ProgressBarPainter paintBar);
 
 // The queued bars in push order.
 const std::vector<HealthBarEntry>& Entries();

@@ -1,12 +1,12 @@
 // ParticleSystem: presets, emitters, motion and the point pass.
 #include "render/ParticleSystem.h"
 
-#include "app/Camera.h"
-#include "app/GlApi.h"
-#include "app/LogFormat.h"
-#include "app/Logger.h"
-#include "app/ShaderProgram.h"
-#include "app/Window.h"
+#include "core/Camera.h"
+#include "core/GlApi.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
+#include "core/ShaderProgram.h"
+#include "core/Window.h"
 
 #include <algorithm>
 #include <cmath>

@@ -7,7 +7,7 @@
 // The pool works without OpenGL; only Initialize, Render and Shutdown touch it (main thread).
 #pragma once
 
-#include "app/ShaderProgram.h"
+#include "core/ShaderProgram.h"
 #include "world/ParticleEmitter.h"
 
 #include <array>

@@ -1,13 +1,13 @@
 // WorldRenderer: programs, the shared quad, the chunk pass and the developer views.
 #include "render/WorldRenderer.h"
 
-#include "app/Camera.h"
-#include "app/GlApi.h"
-#include "app/Logger.h"
-#include "app/PixelBuffer.h"
-#include "app/Window.h"
+#include "core/Camera.h"
+#include "core/FloatToInt.h"
+#include "core/GlApi.h"
+#include "core/Logger.h"
+#include "core/PixelBuffer.h"
+#include "core/Window.h"
 #include "world/World.h"
-#include "worldgen/FloatToInt.h"
 
 #include <algorithm>
 

@@ -8,7 +8,7 @@
 // Application; main thread only, with the GL context current.
 #pragma once
 
-#include "app/ShaderProgram.h"
+#include "core/ShaderProgram.h"
 #include "render/CreatureSpriteSheet.h"
 #include "render/WorldViewOverlays.h"
 

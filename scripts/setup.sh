@@ -26,7 +26,7 @@ as_root() {
 }
 
 PACKAGES=(
-    build-essential cmake ninja-build pkg-config ccache dpkg-dev
+    build-essential cmake ninja-build pkg-config ccache dpkg-dev python3
     libgl-dev libegl-dev libgles-dev libx11-dev libxext-dev libxrandr-dev libxcursor-dev libxi-dev
     libxfixes-dev libxss-dev libxtst-dev libxkbcommon-dev libasound2-dev libpulse-dev libdbus-1-dev
     libudev-dev

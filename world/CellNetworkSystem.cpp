@@ -1,8 +1,8 @@
 // CellNetworkSystem: the timed region pass, the flood fill and the switching of a region.
 #include "world/CellNetworkSystem.h"
 
+#include "core/FloatToInt.h"
 #include "world/World.h"
-#include "worldgen/FloatToInt.h"
 
 #include <cmath>
 

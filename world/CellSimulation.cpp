@@ -1,12 +1,12 @@
 // CellSimulation: the step, the cell rules, displacement and the soil pass.
 #include "world/CellSimulation.h"
 
+#include "core/FloatToInt.h"
 #include "world/ChunkNeighbourhood.h"
 #include "world/ExplosionSystem.h"
 #include "world/MaterialDatabase.h"
 #include "world/WaterStyle.h"
 #include "world/World.h"
-#include "worldgen/FloatToInt.h"
 
 #include <algorithm>
 #include <array>

@@ -12,7 +12,7 @@
 #pragma once
 
 #include "world/WorldChunk.h"
-#include "worldgen/WorldGenerator.h"
+#include "world/WorldGenerator.h"
 
 #include <atomic>
 #include <condition_variable>

@@ -1,11 +1,11 @@
 // FireSystem: the fire tick, spreading, torches and ignition.
 #include "world/FireSystem.h"
 
+#include "core/FloatToInt.h"
 #include "world/ChunkNeighbourhood.h"
 #include "world/MaterialDatabase.h"
 #include "world/ParticleEmitter.h"
 #include "world/World.h"
-#include "worldgen/FloatToInt.h"
 
 #include <algorithm>
 #include <cmath>

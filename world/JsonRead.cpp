@@ -1,7 +1,7 @@
 // JsonRead: opening and parsing a data file with the loaders' error lines.
 #include "world/JsonRead.h"
 
-#include "app/LogFormat.h"
+#include "core/LogFormat.h"
 
 #include <fstream>
 

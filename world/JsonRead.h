@@ -7,7 +7,7 @@
 // library's type error, which the loaders report per entry.
 #pragma once
 
-#include "app/Logger.h"
+#include "core/Logger.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,8 +1,8 @@
 // MaterialDatabase: loading "data/materials.json", lookups by id and name, the colour parser.
 #include "world/MaterialDatabase.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/JsonRead.h"
 
 #include <nlohmann/json.hpp>

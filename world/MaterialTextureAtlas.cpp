@@ -1,9 +1,9 @@
 // MaterialTextureAtlas: loading the tiles, sampling them and the preview textures.
 #include "world/MaterialTextureAtlas.h"
 
-#include "app/GlApi.h"
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/GlApi.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/JsonRead.h"
 #include "world/MaterialDatabase.h"
 

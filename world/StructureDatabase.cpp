@@ -1,8 +1,8 @@
 // StructureDatabase: loading "data/structures.json" and the lookups.
 #include "world/StructureDatabase.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/JsonRead.h"
 
 #include <nlohmann/json.hpp>

@@ -1,9 +1,9 @@
 // World: cells by world position, furniture anchors and the explored map.
 #include "world/World.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
-#include "worldgen/CaveWorldGenerator.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
+#include "world/WorldGenerator.h"
 
 #include <algorithm>
 #include <chrono>
@@ -110,8 +110,8 @@ void World::ResetFurniture() {
 
 bool World::IsExplored(int x, int y) const {
     // The sky and the top rows of the ground always count as explored.
-    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_Chunks.CurrentGenerator())) {
-        if (static_cast<long long>(y) < static_cast<long long>(cave->SurfaceHeight(x)) + 4) return true;
+    if (const WorldGenerator* generator = m_Chunks.CurrentGenerator()) {
+        if (generator->IsAlwaysExplored(x, y)) return true;
     }
     if (x < kExploredMinX || x > kExploredMaxX || y < kExploredMinY || y > kExploredMaxY) return true;
     const size_t bit = static_cast<size_t>(y - kExploredMinY) * kExploredWidth + static_cast<size_t>(x - kExploredMinX);

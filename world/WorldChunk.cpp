@@ -1,8 +1,8 @@
 // WorldChunk: cell writers, cell colouring (damage shading, structure tint, water) and water shading.
 #include "world/WorldChunk.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"

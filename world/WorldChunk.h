@@ -7,7 +7,7 @@
 // on: one thread at a time, no locks.
 #pragma once
 
-#include "app/PixelBuffer.h"
+#include "core/PixelBuffer.h"
 #include "world/Cell.h"
 #include "world/MaterialDatabase.h"
 

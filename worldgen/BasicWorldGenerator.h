@@ -4,7 +4,7 @@
 // that need a predictable world. Stateless, so concurrent calls need no lock.
 #pragma once
 
-#include "worldgen/WorldGenerator.h"
+#include "world/WorldGenerator.h"
 
 class BasicWorldGenerator final : public WorldGenerator {
 public:

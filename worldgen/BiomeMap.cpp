@@ -1,7 +1,7 @@
 // BiomeMap: biome cells with jittered borders, the biome table and the search for biome runs.
 #include "worldgen/BiomeMap.h"
 
-#include "worldgen/FloatToInt.h"
+#include "core/FloatToInt.h"
 #include "worldgen/ValueNoise.h"
 #include "worldgen/WorldGenSettings.h"
 

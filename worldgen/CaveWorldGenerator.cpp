@@ -1,9 +1,9 @@
 // CaveWorldGenerator: construction, boss lair placement, lair caverns and the spawn search.
 #include "worldgen/CaveWorldGenerator.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
-#include "worldgen/FloatToInt.h"
+#include "core/FloatToInt.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "worldgen/ValueNoise.h"
 
 #include <algorithm>

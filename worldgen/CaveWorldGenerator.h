@@ -18,10 +18,10 @@
 // [SECTION] Cave decorations: CaveWorldGeneratorDecorations.cpp (passes in CaveDecorations.cpp)
 #pragma once
 
+#include "world/WorldGenerator.h"
 #include "worldgen/BiomeMap.h"
 #include "worldgen/ChunkGenContext.h"
 #include "worldgen/Pcg32Rng.h"
-#include "worldgen/WorldGenerator.h"
 #include "worldgen/WorldGenSettings.h"
 
 #include <atomic>
@@ -101,7 +101,12 @@ public:
     // --- Surface profile, biomes, oceans and ponds (CaveWorldGeneratorSurface.cpp) ---
 
     // The surface row of column x: its lowest row of air; the ground starts one row below.
-    int SurfaceHeight(int x) const;
+    int SurfaceHeight(int x) const override;
+
+    // The sky and the top four rows of the ground count as explored from the start.
+    bool IsAlwaysExplored(int x, int y) const override {
+        return static_cast<long long>(y) < static_cast<long long>(SurfaceHeight(x)) + 4;
+    }
 
     // The biome of column x as chunk generation uses it: sampled up to 25 columns away so borders
     // look ragged. The surface height uses the plain biome.

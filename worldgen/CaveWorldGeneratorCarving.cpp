@@ -7,9 +7,9 @@
 // then reads one bit per cell.
 #include "worldgen/CaveWorldGenerator.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
-#include "worldgen/FloatToInt.h"
+#include "core/FloatToInt.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "worldgen/Pcg32Rng.h"
 
 #include <algorithm>

@@ -6,10 +6,10 @@
 // its own working data on the stack.
 #include "worldgen/CaveWorldGenerator.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/FloatToInt.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "world/WorldChunk.h"
-#include "worldgen/FloatToInt.h"
 #include "worldgen/ValueNoise.h"
 
 #include <algorithm>

@@ -6,9 +6,9 @@
 // leaves the cell as the earlier steps made it. Integer divisions truncate toward zero.
 #include "worldgen/CaveWorldGenerator.h"
 
+#include "core/FloatToInt.h"
 #include "world/MaterialDatabase.h"
 #include "world/WorldChunk.h"
-#include "worldgen/FloatToInt.h"
 #include "worldgen/ValueNoise.h"
 
 #include <cstdlib>

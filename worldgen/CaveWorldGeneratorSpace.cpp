@@ -6,9 +6,9 @@
 // lists bodies near a point without generating anything.
 #include "worldgen/CaveWorldGenerator.h"
 
+#include "core/FloatToInt.h"
 #include "world/MaterialDatabase.h"
 #include "world/WorldChunk.h"
-#include "worldgen/FloatToInt.h"
 #include "worldgen/Pcg32Rng.h"
 #include "worldgen/ValueNoise.h"
 

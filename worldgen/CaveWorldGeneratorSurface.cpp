@@ -4,9 +4,9 @@
 // for every column of every chunk and by gameplay each frame: no allocation, no lock, no cache.
 #include "worldgen/CaveWorldGenerator.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
-#include "worldgen/FloatToInt.h"
+#include "core/FloatToInt.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "worldgen/ValueNoise.h"
 
 #include <algorithm>

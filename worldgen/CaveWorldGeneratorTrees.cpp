@@ -6,9 +6,9 @@
 // and in any order of generation. A plant reaching past the chunk's edge is cut off there.
 #include "worldgen/CaveWorldGenerator.h"
 
+#include "core/FloatToInt.h"
 #include "world/MaterialDatabase.h"
 #include "world/WorldChunk.h"
-#include "worldgen/FloatToInt.h"
 #include "worldgen/trees/CoralGrowth.h"
 #include "worldgen/trees/DesertPlants.h"
 #include "worldgen/trees/ForestTrees.h"

@@ -7,7 +7,7 @@
 // precision. Everything here is plain inline arithmetic: it runs for most cells of every chunk.
 #pragma once
 
-#include "worldgen/FloatToInt.h"
+#include "core/FloatToInt.h"
 
 #include <cmath>
 #include <cstdint>

@@ -1,8 +1,8 @@
 // WorldGenSettings: checking settings that come from outside before a world is built from them.
 #include "worldgen/WorldGenSettings.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 
 #include <cmath>
 #include <string>

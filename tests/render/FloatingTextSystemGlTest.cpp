@@ -1,6 +1,6 @@
 // FloatingTextSystem in a user-interface frame: texts go into the background draw list, damage
 // numbers with their outline and glow.
-#include "app/Camera.h"
+#include "core/Camera.h"
 #include "render/FloatingTextSystem.h"
 #include "tests/support/GlTestContext.h"
 

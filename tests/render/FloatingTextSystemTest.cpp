@@ -2,7 +2,7 @@
 // pickup notices and the pickup flash, motion and removal, and where each text is drawn.
 #include "render/FloatingTextSystem.h"
 
-#include "app/Camera.h"
+#include "core/Camera.h"
 #include "render/HealthBars.h"
 #include "tests/support/TempDir.h"
 #include "world/MaterialDatabase.h"

@@ -1,5 +1,5 @@
 // Health bars (queueing and layout) and the hit-stop timers.
-#include "app/Camera.h"
+#include "core/Camera.h"
 #include "render/HealthBars.h"
 
 #include <gtest/gtest.h>

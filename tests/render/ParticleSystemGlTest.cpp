@@ -1,6 +1,6 @@
 // ParticleSystem on the GPU: live particles drawn as round points over the cleared frame.
-#include "app/Camera.h"
-#include "app/GlApi.h"
+#include "core/Camera.h"
+#include "core/GlApi.h"
 #include "render/ParticleSystem.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/LogCapture.h"

@@ -2,12 +2,12 @@
 // chunks requested and drawn once the worker delivers them, the debug tint and raw pixel buffers.
 #include "render/WorldRenderer.h"
 
-#include "app/Camera.h"
-#include "app/GlApi.h"
+#include "core/Camera.h"
+#include "core/GlApi.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/world/TestTables.h"
 #include "world/World.h"
-#include "worldgen/WorldGenerator.h"
+#include "world/WorldGenerator.h"
 
 #include <gtest/gtest.h>
 

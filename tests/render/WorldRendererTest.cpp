@@ -1,7 +1,7 @@
 // WorldRenderer without a GL context: which chunks a view touches.
 #include "render/WorldRenderer.h"
 
-#include "app/Camera.h"
+#include "core/Camera.h"
 
 #include <gtest/gtest.h>
 

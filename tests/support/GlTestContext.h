@@ -4,8 +4,8 @@
 // entry points are loaded. A test that cannot get a context fails; it never skips.
 #pragma once
 
-#include "app/Renderer.h"
-#include "app/Window.h"
+#include "core/Renderer.h"
+#include "core/Window.h"
 #include "tests/support/TempDir.h"
 
 #include <memory>

@@ -1,7 +1,7 @@
 // LogCapture: records every log line logged while it lives, for tests that check what was reported.
 #pragma once
 
-#include "app/Logger.h"
+#include "core/Logger.h"
 
 #include <mutex>
 #include <string>

@@ -1,6 +1,6 @@
 // The GPU side of the world data: a chunk's texture follows its cells after a flush, and the
 // atlas's preview textures hold the tiles.
-#include "app/GlApi.h"
+#include "core/GlApi.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/world/AtlasTestFiles.h"
 #include "tests/world/TestTables.h"

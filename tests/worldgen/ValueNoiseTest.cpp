@@ -1,5 +1,5 @@
 // Hashes and value noise: lattice values, blending, negative coordinates and defined conversions.
-#include "worldgen/FloatToInt.h"
+#include "core/FloatToInt.h"
 #include "worldgen/ValueNoise.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // InputManager: per-frame key and mouse state.
-#include "app/InputManager.h"
+#include "core/InputManager.h"
 
-#include "app/Logger.h"
+#include "core/Logger.h"
 
 #include <SDL3/SDL_events.h>
 

@@ -1,9 +1,9 @@
 // Screenshot requests.
-#include "app/Screenshot.h"
+#include "core/Screenshot.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
-#include "app/platform/Platform.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
+#include "core/platform/Platform.h"
 
 #include <filesystem>
 #include <system_error>

@@ -1,6 +1,6 @@
 // Platform on Linux: the preference-path fallback and the desktop opener, run through a stand-in
 // "xdg-open" on PATH that writes down the arguments it was given.
-#include "app/platform/Platform.h"
+#include "core/platform/Platform.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedSdlVariable.h"
 #include "tests/support/TempDir.h"

@@ -2,8 +2,8 @@
 //
 // The log file is opened once per process by the first line, so every case that looks at
 // "crash_log.txt" runs in a child process (EXPECT_EXIT) started in a fresh working folder.
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,11 +1,11 @@
 // Renderer: frame bracket and user-interface context.
-#include "app/Renderer.h"
+#include "core/Renderer.h"
 
-#include "app/GlApi.h"
-#include "app/LogFormat.h"
-#include "app/Logger.h"
-#include "app/Window.h"
-#include "app/platform/Platform.h"
+#include "core/GlApi.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
+#include "core/Window.h"
+#include "core/platform/Platform.h"
 
 #include <imgui.h>
 #include <imgui_impl_opengl3.h>

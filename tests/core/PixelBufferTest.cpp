@@ -3,9 +3,9 @@
 // The upload calls are counted by wrapping the shared glTexSubImage2D entry point: the wrapper
 // records each call's rectangle and forwards it to the driver, so the texture really changes and
 // is read back to prove it.
-#include "app/PixelBuffer.h"
+#include "core/PixelBuffer.h"
 
-#include "app/GlApi.h"
+#include "core/GlApi.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/LogCapture.h"
 

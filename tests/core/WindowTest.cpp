@@ -1,7 +1,7 @@
 // Window: size rule, resize bookkeeping, screenshots read back from a real context, and release.
-#include "app/GlApi.h"
-#include "app/Logger.h"
-#include "app/Window.h"
+#include "core/GlApi.h"
+#include "core/Logger.h"
+#include "core/Window.h"
 #include "tests/support/GlTestContext.h"
 
 #include <stb_image.h>

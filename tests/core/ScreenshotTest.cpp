@@ -1,5 +1,5 @@
 // Screenshot requests: file naming and an unusable folder.
-#include "app/Screenshot.h"
+#include "core/Screenshot.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>

@@ -1,7 +1,7 @@
 // ShaderProgram against a real context: compile and link errors, replacement, uniforms.
-#include "app/GlApi.h"
-#include "app/Logger.h"
-#include "app/ShaderProgram.h"
+#include "core/GlApi.h"
+#include "core/Logger.h"
+#include "core/ShaderProgram.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/LogCapture.h"
 

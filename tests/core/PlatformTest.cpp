@@ -1,5 +1,5 @@
 // Platform: the services every system offers alike, run on each system the game is built for.
-#include "app/platform/Platform.h"
+#include "core/platform/Platform.h"
 #include "tests/support/ScopedSdlVariable.h"
 #include "tests/support/TempDir.h"
 

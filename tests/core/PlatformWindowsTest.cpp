@@ -1,5 +1,5 @@
 // Platform on Windows: the shell really starts what it is asked to open, and a failure is logged.
-#include "app/platform/Platform.h"
+#include "core/platform/Platform.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 

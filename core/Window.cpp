@@ -1,9 +1,9 @@
 // Window: creation, presentation and screenshots.
-#include "app/Window.h"
+#include "core/Window.h"
 
-#include "app/GlApi.h"
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/GlApi.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 
 #include <SDL3/SDL.h>
 #include <stb_image_write.h>

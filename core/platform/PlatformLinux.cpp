@@ -1,8 +1,8 @@
 // Platform services on Linux and other POSIX systems.
-#include "app/platform/Platform.h"
+#include "core/platform/Platform.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 
 #include <SDL3/SDL_filesystem.h>
 

@@ -1,7 +1,7 @@
 // Logger: console, "crash_log.txt" and sinks, one whole line at a time.
-#include "app/Logger.h"
+#include "core/Logger.h"
 
-#include "app/platform/Platform.h"
+#include "core/platform/Platform.h"
 
 #include <algorithm>
 #include <chrono>

@@ -15,6 +15,24 @@ public:
     // Fills every cell of the chunk. Reports no failure: a generator always produces a chunk.
     virtual void GenerateChunk(WorldChunk& chunk) = 0;
 
+    // What the world asks of the generator behind it. The defaults suit a world without a surface
+    // profile (no sky, nothing explored from the start); they are safe to call from any thread.
+
+    // The surface row of column x (its lowest row of air), or kNoSurface when there is none.
+    static constexpr int kNoSurface = -2147483647 - 1;
+    virtual int SurfaceHeight(int x) const {
+        (void)x;
+        return kNoSurface;
+    }
+
+    // True where a cell counts as explored from the start: the open sky and the top rows of the
+    // ground, which the player sees without going there.
+    virtual bool IsAlwaysExplored(int x, int y) const {
+        (void)x;
+        (void)y;
+        return false;
+    }
+
 protected:
     WorldGenerator() = default;
     WorldGenerator(const WorldGenerator&) = default;

@@ -1,9 +1,9 @@
 // ShaderProgram: compile, link, bind and uniforms.
-#include "app/ShaderProgram.h"
+#include "core/ShaderProgram.h"
 
-#include "app/GlApi.h"
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/GlApi.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 
 #include <string>
 

@@ -1,5 +1,5 @@
 // InputManager: one-frame presses, cancelling events, range checks, wheel and button releases.
-#include "app/InputManager.h"
+#include "core/InputManager.h"
 
 #include <SDL3/SDL_events.h>
 

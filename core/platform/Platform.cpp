@@ -1,5 +1,5 @@
 // Platform services that are the same on every system.
-#include "app/platform/Platform.h"
+#include "core/platform/Platform.h"
 
 #include <SDL3/SDL_filesystem.h>
 #include <SDL3/SDL_stdinc.h>

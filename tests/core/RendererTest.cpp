@@ -1,7 +1,7 @@
 // Renderer: the cleared frame, the font choice and the user-interface settings file.
-#include "app/GlApi.h"
-#include "app/Logger.h"
-#include "app/Renderer.h"
+#include "core/GlApi.h"
+#include "core/Logger.h"
+#include "core/Renderer.h"
 #include "tests/support/GlTestContext.h"
 
 #include <imgui.h>

@@ -1,9 +1,9 @@
 // PixelBuffer: CPU image, its texture and the dirty-rectangle upload.
-#include "app/PixelBuffer.h"
+#include "core/PixelBuffer.h"
 
-#include "app/GlApi.h"
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/GlApi.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 
 PixelBuffer::~PixelBuffer() {
     DeleteTexture();

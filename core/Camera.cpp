@@ -1,5 +1,5 @@
 // Camera: projection, conversions, zoom, pan and shake.
-#include "app/Camera.h"
+#include "core/Camera.h"
 
 #include <algorithm>
 #include <cmath>

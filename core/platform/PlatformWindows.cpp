@@ -1,8 +1,8 @@
 // Platform services on Windows.
-#include "app/platform/Platform.h"
+#include "core/platform/Platform.h"
 
-#include "app/LogFormat.h"
-#include "app/Logger.h"
+#include "core/LogFormat.h"
+#include "core/Logger.h"
 
 #include <windows.h>
 #include <objbase.h>

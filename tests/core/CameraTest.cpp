@@ -1,5 +1,5 @@
 // Camera: zoom limits, conversions, bounds, projection and shake.
-#include "app/Camera.h"
+#include "core/Camera.h"
 
 #include <gtest/gtest.h>
 
