@@ -200,3 +200,19 @@ TEST(ParticleSystemTest, WithoutOpenGlItStillEmitsButDrawsNothing) {
     EXPECT_EQ(particles.CountAlive(), 8);
     particles.Shutdown();  // nothing to delete: harmless
 }
+
+// World entry reinitializes the system; when the program cannot be built the specks already
+// flying stay, and the ring goes on where it was.
+TEST(ParticleSystemTest, AFailedInitializationLeavesThePoolAsItWas) {
+    LogCapture log;
+    ParticleSystem particles;
+    particles.EmitMaterialBurst(3.0f, 4.0f, 23);
+    particles.EmitDustPuff(1.0f, 1.0f);
+    const Particle first = particles.GetParticle(0);
+    ASSERT_FALSE(particles.Initialize());
+    EXPECT_EQ(log.Count(LogLevel::ERROR, "ParticleSystem: shader compile failed"), 1);
+    EXPECT_EQ(particles.CountAlive(), 8 + 4);
+    EXPECT_EQ(particles.GetNext(), 8 + 4);
+    EXPECT_EQ(particles.GetParticle(0).x, first.x);
+    EXPECT_EQ(particles.GetParticle(0).life, first.life);
+}
