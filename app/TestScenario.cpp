@@ -14,6 +14,7 @@
 namespace {
 
 constexpr const char* kLivingWorld = "living-world";
+constexpr const char* kFurnitureScan = "furniture-scan";
 constexpr int kHalfBox = 60;  // the box's walls lie 60 cells from its centre
 
 } // namespace
@@ -21,6 +22,11 @@ constexpr int kHalfBox = 60;  // the box's walls lie 60 cells from its centre
 bool TestScenario::Begin(World& world, FireSystem& fire, float centreX, float centreY) {
     const char* name = std::getenv(kVariable);
     if (!name || !*name) return false;
+    if (std::string(name) == kFurnitureScan) {
+        m_Kind = Kind::FurnitureScan;
+        Logger::Log(LogLevel::INFO, "[Scenario] furniture-scan: the loaded chunks are scanned every frame");
+        return true;
+    }
     if (std::string(name) != kLivingWorld) {
         Logger::Log(LogLevel::WARN, LogFormat("[Scenario] unknown scenario '{}' - nothing built", name));
         return false;
@@ -28,7 +34,7 @@ bool TestScenario::Begin(World& world, FireSystem& fire, float centreX, float ce
     m_CentreX = FloorToInt(centreX);
     m_CentreY = FloorToInt(centreY);
     BuildLivingWorld(world, fire);
-    m_Running = true;
+    m_Kind = Kind::LivingWorld;
     return true;
 }
 
@@ -73,8 +79,13 @@ void TestScenario::BuildLivingWorld(World& world, FireSystem& fire) {
     ReportLivingWorld(world);  // the state before anything has moved
 }
 
-void TestScenario::Update(const World& world, float dt) {
-    if (!m_Running) return;
+void TestScenario::Update(World& world, float dt) {
+    if (m_Kind == Kind::FurnitureScan) {
+        world.ResetFurniture();
+        world.ScanFurniture();
+        return;
+    }
+    if (m_Kind != Kind::LivingWorld) return;
     m_Clock += dt;
     if (m_Clock < m_NextReport) return;
     m_NextReport += 1.0f;

@@ -7,6 +7,10 @@
 // "living-world": a closed stone box around the given centre with a block of sand and a block of
 // water in its upper half and a pile of coal set alight on its floor; the log shows the sand
 // settling in the lower half, the water spreading over the floor and the fire burning out.
+//
+// "furniture-scan": every frame the furniture anchors are forgotten and the loaded chunks scanned
+// for them again, as the station prompts and the furniture overlay will make the world do; the
+// "[PERF]" line then counts and times one real scan per frame.
 #pragma once
 
 #include <cstdint>
@@ -22,14 +26,17 @@ public:
     // asked for, or the name is unknown (logged).
     bool Begin(World& world, FireSystem& fire, float centreX, float centreY);
 
-    // Once a second of game time, logs the counts of the running scenario.
-    void Update(const World& world, float dt);
+    // Runs the scenario's frame: the living world logs its counts once a second of game time,
+    // the furniture scan scans.
+    void Update(World& world, float dt);
 
 private:
+    enum class Kind { None, LivingWorld, FurnitureScan };
+
     void BuildLivingWorld(World& world, FireSystem& fire);
     void ReportLivingWorld(const World& world) const;
 
-    bool m_Running = false;        // a scenario was built
+    Kind m_Kind = Kind::None;      // the scenario that was built
     int m_CentreX = 0;             // the middle of the box, world cells
     int m_CentreY = 0;
     float m_Clock = 0.0f;          // game seconds since the scenario was built

@@ -64,12 +64,14 @@ std::string FormatTimeText(std::int64_t epochMilliseconds) {
 const char* LevelTag(LogLevel level) { return StyleOf(level).tag; }
 
 void Log(LogLevel level, const std::string& message) {
+    // The clock is read under the lock: lines come out in the order they get it, so a line stamped
+    // before waiting for it could follow a later one and the times in the file would go backwards.
+    std::lock_guard<std::recursive_mutex> lock(g_LogMutex);
     const auto now = std::chrono::system_clock::now();
     const auto millis = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count();
     const std::string timeText = FormatTimeText(millis);
     const LevelStyle& style = StyleOf(level);
 
-    std::lock_guard<std::recursive_mutex> lock(g_LogMutex);
     std::fprintf(stdout, "%s[%s] [%s] %s%s\n", style.colour, timeText.c_str(), style.tag, message.c_str(), kColourReset);
     std::fflush(stdout);
 

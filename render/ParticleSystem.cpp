@@ -153,13 +153,14 @@ const ParticlePreset& ParticleSystem::PresetFor(std::uint8_t materialId) {
 }
 
 bool ParticleSystem::Initialize() {
-    for (Particle& p : m_Pool) p.alive = false;
-    m_Next = 0;
     Shutdown();  // a second initialization replaces the GL objects instead of leaking them
     if (!BuildProgram()) {
+        // The pool is left alone: the game runs on with its particles, only unseen.
         Logger::Log(LogLevel::ERROR, "ParticleSystem: shader compile failed");
         return false;
     }
+    for (Particle& p : m_Pool) p.alive = false;
+    m_Next = 0;
     BuildBuffers();
     Logger::Log(LogLevel::INFO, LogFormat("ParticleSystem initialized ({} particle pool).", kPoolSize));
     return true;

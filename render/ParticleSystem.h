@@ -50,8 +50,9 @@ public:
     static constexpr std::uint32_t kSeed = 987654321u;  // first state of the shared generator
     static constexpr float kGravity = 120.0f;            // world units per second squared
 
-    // Kills every particle, rewinds the ring and builds the program and buffers; false when the
-    // shaders do not build (the pool still works, nothing is drawn).
+    // Builds the program and buffers, then kills every particle and rewinds the ring; false when
+    // the shaders do not build, and then the pool is left as it was (it still works, nothing is
+    // drawn).
     bool Initialize();
     // Deletes the GL objects that exist.
     void Shutdown();

@@ -54,9 +54,10 @@ void ChunkStore::WorkerLoop() {
         std::unique_ptr<WorldChunk> chunk = BuildChunk(cx, cy, generator);
         generator.reset();
         std::lock_guard<std::mutex> lock(m_ReadyMutex);
-        // Compared under the ready mutex: Clear bumps the counter under the same lock before it
-        // empties the list, so a chunk of an old world can never slip in after a clear.
-        if (m_Generation.load() == generation) m_Ready.push_back(std::move(chunk));
+        // Compared under the ready mutex: Clear moves the mark under the same lock as it empties
+        // the list, so a chunk of a cleared world can never slip in afterwards. A chunk built for
+        // a generator replaced since is still handed over: only the main thread may forget its key.
+        if (generation >= m_ClearedGeneration) m_Ready.push_back({generation, std::move(chunk)});
     }
 }
 
@@ -92,7 +93,8 @@ void ChunkStore::Clear() {
         m_Requests.clear();
     }
     std::lock_guard<std::mutex> lock(m_ReadyMutex);
-    m_Generation.fetch_add(1);  // before emptying: a chunk of the old world can no longer be appended
+    // Before emptying: a chunk of the old world can no longer be appended.
+    m_ClearedGeneration = m_Generation.fetch_add(1) + 1;
     m_Ready.clear();
 }
 
@@ -134,14 +136,24 @@ void ChunkStore::Integrate(std::unique_ptr<WorldChunk> chunk, std::vector<WorldC
 }
 
 std::vector<WorldChunk*> ChunkStore::IntegrateReadyChunks() {
-    std::vector<std::unique_ptr<WorldChunk>> ready;
+    std::vector<ReadyChunk> ready;
     {
         std::lock_guard<std::mutex> lock(m_ReadyMutex);
         ready.swap(m_Ready);
     }
+    const std::int64_t current = m_Generation.load();
     std::vector<WorldChunk*> integrated;
     integrated.reserve(ready.size());
-    for (std::unique_ptr<WorldChunk>& chunk : ready) Integrate(std::move(chunk), &integrated);
+    for (ReadyChunk& entry : ready) {
+        if (entry.generation == current) {
+            Integrate(std::move(entry.chunk), &integrated);
+            continue;
+        }
+        // Built by a generator that has been replaced: dropped, and its key forgotten so that the
+        // next request builds it from the current one instead of leaving a hole in the world.
+        const ChunkKey key = MakeChunkKey(entry.chunk->GetChunkX(), entry.chunk->GetChunkY());
+        if (m_Loaded.count(key) == 0) m_Known.erase(key);
+    }
     return integrated;
 }
 

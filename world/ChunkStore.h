@@ -3,8 +3,9 @@
 // Chunks enter the loaded set only three ways: built at once on the calling thread
 // (GetOrCreateChunk), built by the worker after a request and handed over once per frame
 // (IntegrateReadyChunks), or never. Far chunks that nobody changed are dropped again. Replacing the
-// generator or clearing the store bumps a generation counter, so the worker throws away chunks it
-// was building for the old world.
+// generator or clearing the store bumps a generation counter, and a chunk built for an older
+// generation is never integrated. A chunk dropped after a generator change forgets its key, so it
+// is requested again and comes from the new generator; a clear has forgotten every key already.
 //
 // Threads: everything but the worker loop runs on the main thread. The generator pointer, the
 // request queue and the ready list each have their own mutex, and no two of them are ever held
@@ -70,6 +71,12 @@ private:
     std::unique_ptr<WorldChunk> BuildChunk(int cx, int cy, const std::shared_ptr<WorldGenerator>& generator);
     void Integrate(std::unique_ptr<WorldChunk> chunk, std::vector<WorldChunk*>* integrated);
 
+    // A finished chunk and the generation it was built for.
+    struct ReadyChunk {
+        std::int64_t generation;
+        std::unique_ptr<WorldChunk> chunk;
+    };
+
     ChunkMap m_Loaded;                                   // main thread only
     std::shared_ptr<WorldGenerator> m_Generator;         // guarded by m_GeneratorMutex
     std::mutex m_GeneratorMutex;
@@ -78,7 +85,8 @@ private:
     std::deque<std::pair<int, int>> m_Requests;          // guarded by m_RequestMutex
     std::mutex m_RequestMutex;
     std::condition_variable m_Wake;                      // waited on with m_RequestMutex
-    std::vector<std::unique_ptr<WorldChunk>> m_Ready;    // guarded by m_ReadyMutex, completion order
+    std::vector<ReadyChunk> m_Ready;                     // guarded by m_ReadyMutex, completion order
+    std::int64_t m_ClearedGeneration = 0;                // guarded by m_ReadyMutex: set by the last Clear
     std::mutex m_ReadyMutex;
     std::unordered_set<ChunkKey> m_Known;                // main thread only: loaded or requested keys
     std::thread m_Worker;                                // started last, once everything above exists

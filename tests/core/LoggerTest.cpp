@@ -8,6 +8,7 @@
 
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -139,6 +140,47 @@ TEST(LoggerTest, ConcurrentLinesAreNeverTornOrLost) {
         int good = 0;
         for (const std::string& line : lines) good += std::regex_match(line, whole) ? 1 : 0;
         return lines.size() == static_cast<size_t>(kThreads * kLinesEach) && good == kThreads * kLinesEach;
+    });
+}
+
+// The file is read in order after a crash, so a later line never shows an earlier time, whichever
+// thread wrote it. Checked in the file and in a sink, which see the lines in the same order.
+TEST(LoggerTest, TimesNeverGoBackwardsAcrossThreads) {
+    InChildProcess([](const TempDir& dir) {
+        constexpr int kThreads = 8;
+        constexpr int kLinesEach = 4000;
+        std::vector<std::string> sinkTimes;  // appended under the logger's lock
+        const int sink =
+            Logger::AddSink([&](LogLevel, const std::string& time, const std::string&) { sinkTimes.push_back(time); });
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([t] {
+                for (int i = 0; i < kLinesEach; ++i) Logger::Log(LogLevel::INFO, LogFormat("thread {} line {}", t, i));
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        Logger::RemoveSink(sink);
+        std::vector<std::string> fileTimes;
+        for (const std::string& line : Lines(ReadTextFile(dir.Path() / "crash_log.txt"))) {
+            fileTimes.push_back(line.substr(1, 12));  // "[HH:MM:SS.mmm] ..."
+        }
+        // Milliseconds of the day; a step back of more than half a day is midnight passing.
+        const auto backwards = [](const std::vector<std::string>& times) {
+            int steps = 0;
+            long previous = -1;
+            for (const std::string& t : times) {
+                const long ms = ((std::stol(t.substr(0, 2)) * 60 + std::stol(t.substr(3, 2))) * 60 +
+                                 std::stol(t.substr(6, 2))) * 1000 + std::stol(t.substr(9, 3));
+                if (ms < previous && previous - ms < 12L * 3600 * 1000) ++steps;
+                previous = ms;
+            }
+            return steps;
+        };
+        const int inFile = backwards(fileTimes);
+        const int inSink = backwards(sinkTimes);
+        if (inFile != 0 || inSink != 0) std::fprintf(stderr, "backward steps: file %d, sink %d\n", inFile, inSink);
+        return fileTimes.size() == static_cast<size_t>(kThreads * kLinesEach) && sinkTimes.size() == fileTimes.size() &&
+               inFile == 0 && inSink == 0;
     });
 }
 

@@ -54,11 +54,19 @@ std::vector<PerfLine> PerfLines(const std::string& log) {
     return lines;
 }
 
-// Waits until the log holds at least count "[PERF]" lines.
-bool WaitForPerfLines(GameProcess& game, size_t count) {
+// The "[PERF]" lines logged after the game entered its world: the first one's window began
+// before, every later one's lies wholly in the game.
+std::vector<PerfLine> InGamePerfLines(const std::string& log) {
+    const size_t entered = log.find("Scene transition: Loading -> InGame");
+    return entered == std::string::npos ? std::vector<PerfLine>{} : PerfLines(log.substr(entered));
+}
+
+// Waits until the log holds at least count "[PERF]" lines (of those logged in the game, if asked).
+bool WaitForPerfLines(GameProcess& game, size_t count, bool inGame = false) {
     const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
     while (std::chrono::steady_clock::now() < deadline) {
-        if (PerfLines(game.Log()).size() >= count) return true;
+        const std::string log = game.Log();
+        if ((inGame ? InGamePerfLines(log) : PerfLines(log)).size() >= count) return true;
         if (game.Log().find("Main loop ended") != std::string::npos) return false;
         std::this_thread::sleep_for(std::chrono::milliseconds(100));
     }
@@ -81,17 +89,23 @@ double TerrainShare(const Screenshot& shot, int x0, int x1, int y0, int y1) {
 
 TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
     GameProcess game;
-    ASSERT_TRUE(game.Start());
+    // The furniture scan runs every frame in the game, so its counters report real scans.
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "furniture-scan"}}));
     ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
-    ASSERT_TRUE(WaitForPerfLines(game, 2)) << game.Log();
+    ASSERT_TRUE(WaitForPerfLines(game, 2, true)) << game.Log();
 
     const std::vector<PerfLine> perf = PerfLines(game.Log());
     for (const PerfLine& line : perf) {
         EXPECT_GT(line.frames, 0);
         EXPECT_NEAR(line.avg, line.events + line.update + line.render, 0.1);
         EXPECT_GE(line.worst, line.avg);
-        EXPECT_EQ(line.scans, 0);  // the furniture-scan counters are reset after every report
-        EXPECT_EQ(line.furnScan, 0.0);
+        // The furniture-scan counters are reset after every report: never more than a window's frames.
+        EXPECT_LE(line.scans, line.frames);
+    }
+    const std::vector<PerfLine> inGame = InGamePerfLines(game.Log());
+    for (size_t i = 1; i < inGame.size(); ++i) {
+        EXPECT_EQ(inGame[i].scans, inGame[i].frames) << "one scan in each frame of a window in the game";
+        EXPECT_GT(inGame[i].furnScan, 0.0);
     }
     // About every 3 s; a window closes at the first frame after 3 s.
     EXPECT_GE(perf[1].seconds - perf[0].seconds, 2.9);

@@ -48,6 +48,8 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
     ExpectInOrder(game.LogMessages(), {"Logging system initialized", "=== Orvane Engine v0.1.0 ===", "ZERIVAN",
                                        "Demo build: Steam integration compiled out.", "SDL3 initialized",
                                        "Creating window: 1600x900 \"ZERIVAN Demo\"", "Window created successfully",
+                                       "Initializing renderer...",
+                                       "Successfully loaded custom font from: data/fonts/pixel.ttf",
                                        "Renderer initialized (OpenGL + Dear ImGui)",
                                        "MaterialDatabase: Loaded ", "MaterialTextureAtlas: loaded ",
                                        "ToolDatabase: Loaded 17 tools from data/tools.json",
@@ -63,6 +65,8 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
         EXPECT_NE(FindMessage(messages, "materials from data/materials.json"), -1);
         EXPECT_EQ(FindMessage(messages, "not found"), -1) << game.Log();
         EXPECT_EQ(FindMessage(messages, "MaterialTextureAtlas: failed"), -1) << game.Log();
+        // The shipped pixel font, not a fallback and not the built-in one.
+        EXPECT_EQ(FindMessage(messages, "Could not load custom font"), -1) << game.Log();
     }
 
     const GameScreenshot shot = game.TakeScreenshot();

@@ -200,3 +200,39 @@ TEST(ParticleSystemTest, WithoutOpenGlItStillEmitsButDrawsNothing) {
     EXPECT_EQ(particles.CountAlive(), 8);
     particles.Shutdown();  // nothing to delete: harmless
 }
+
+// World entry reinitializes the system; when the program cannot be built the specks already
+// flying stay, and the ring goes on where it was.
+TEST(ParticleSystemTest, AFailedInitializationLeavesThePoolAsItWas) {
+    LogCapture log;
+    ParticleSystem particles;
+    particles.EmitMaterialBurst(3.0f, 4.0f, 23);
+    particles.EmitDustPuff(1.0f, 1.0f);
+    const Particle first = particles.GetParticle(0);
+    ASSERT_FALSE(particles.Initialize());
+    EXPECT_EQ(log.Count(LogLevel::ERROR, "ParticleSystem: shader compile failed"), 1);
+    EXPECT_EQ(particles.CountAlive(), 8 + 4);
+    EXPECT_EQ(particles.GetNext(), 8 + 4);
+    EXPECT_EQ(particles.GetParticle(0).x, first.x);
+    EXPECT_EQ(particles.GetParticle(0).life, first.life);
+}
+
+// The second particle of a burst from the fixed seed, field by field: its draws come after the
+// first particle's five, in the order angle, speed, x, y, life. Worked out from the generator and
+// the preset (255, 183, 0; speed 95, spread 1.2, life 0.4) apart from this code.
+TEST(ParticleSystemTest, ABurstFromTheSeedGivesTheseExactParticles) {
+    ParticleSystem::SetRandomState(ParticleSystem::kSeed);
+    ParticleSystem particles;
+    particles.EmitMaterialBurst(3.0f, 4.0f, 23);
+    const Particle& p = particles.GetParticle(1);
+    EXPECT_TRUE(p.alive);
+    EXPECT_FLOAT_EQ(p.x, 2.315869f);
+    EXPECT_FLOAT_EQ(p.y, 3.5255842f);
+    EXPECT_NEAR(p.vx, -28.257853f, 1e-4f);  // cos(-1.9107017) x 84.757133
+    EXPECT_NEAR(p.vy, -79.907860f, 1e-4f);
+    EXPECT_FLOAT_EQ(p.life, 0.3365201f);
+    EXPECT_FLOAT_EQ(p.maxLife, 0.3365201f);
+    EXPECT_EQ(p.r, 255);
+    EXPECT_EQ(p.g, 183);
+    EXPECT_EQ(p.b, 0);
+}

@@ -162,6 +162,59 @@ TEST(ChunkStoreTest, ChunkOfAReplacedGeneratorIsDiscarded) {
     EXPECT_EQ(store.FindChunk(6, 6)->GetCell(0, 0).material, 9);
 }
 
+// Loading a saved world replaces the generator without clearing: a build dropped for the old
+// generator must not leave a hole that can never be requested again.
+TEST(ChunkStoreTest, ABuildDroppedByAGeneratorChangeCanBeRequestedAgain) {
+    ChunkStore store;
+    GateGenerator* oldGenerator = nullptr;
+    auto owned = Own(oldGenerator, 7);
+    store.SetGenerator(owned);
+    oldGenerator->HoldAt(2, 0);
+    store.RequestChunk(2, 0);
+    ASSERT_TRUE(oldGenerator->WaitUntilHeld());
+
+    GateGenerator* newGenerator = nullptr;
+    auto replacement = Own(newGenerator, 9);
+    store.SetGenerator(replacement);
+    oldGenerator->Release();
+    Drain(store, 6, 6);
+    ASSERT_EQ(store.FindChunk(2, 0), nullptr);
+
+    store.RequestChunk(2, 0);
+    Drain(store, 7, 7);  // queued after (2, 0), so that one is in by now
+    ASSERT_NE(store.FindChunk(2, 0), nullptr) << "the dropped chunk's key was never forgotten";
+    EXPECT_EQ(store.FindChunk(2, 0)->GetCell(0, 0).material, 9);
+}
+
+// A chunk the old generator finished before the change, still waiting to be integrated.
+TEST(ChunkStoreTest, AReadyChunkOfAReplacedGeneratorIsNotIntegratedAndComesBackFromTheNewOne) {
+    ChunkStore store;
+    GateGenerator* oldGenerator = nullptr;
+    auto owned = Own(oldGenerator, 7);
+    store.SetGenerator(owned);
+    oldGenerator->HoldAt(3, 3);
+    store.RequestChunk(1, 1);
+    store.RequestChunk(3, 3);
+    // The worker takes requests in order: held in (3, 3), it has put (1, 1) on the ready list.
+    ASSERT_TRUE(oldGenerator->WaitUntilHeld());
+
+    GateGenerator* newGenerator = nullptr;
+    auto replacement = Own(newGenerator, 9);
+    store.SetGenerator(replacement);
+    oldGenerator->Release();
+    Drain(store, 6, 6);
+    EXPECT_EQ(store.FindChunk(1, 1), nullptr) << "a chunk of the old generator was integrated";
+    EXPECT_EQ(store.FindChunk(3, 3), nullptr);
+
+    store.RequestChunk(1, 1);
+    store.RequestChunk(3, 3);
+    Drain(store, 7, 7);
+    for (const auto& [cx, cy] : {std::pair{1, 1}, std::pair{3, 3}}) {
+        ASSERT_NE(store.FindChunk(cx, cy), nullptr) << cx << "," << cy;
+        EXPECT_EQ(store.FindChunk(cx, cy)->GetCell(0, 0).material, 9) << cx << "," << cy;
+    }
+}
+
 TEST(ChunkStoreTest, LateDeliveryNeverReplacesALoadedChunk) {
     ChunkStore store;
     GateGenerator* generator = nullptr;

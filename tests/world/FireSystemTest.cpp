@@ -211,3 +211,48 @@ TEST_F(FireSystemTest, TicksComeTwelveTimesASecondAtMostOncePerCall) {
     EXPECT_EQ(m_World.At(100, 100).health, 48);
     EXPECT_FALSE(m_Fire.RowsLeftToRight());
 }
+
+// One tick of a small scene, cell for cell: the order of the scan (bottom row first, left to right
+// on the first tick), the order of the draws (ember, sides, diagonals; a torch's sides) and the
+// fires lit ahead of the scan that burn in the same tick all show in which cells catch and in the
+// generator's state afterwards. Worked out from the fire's rules apart from this code.
+TEST_F(FireSystemTest, OneTickOfAFixedSceneLightsExactlyTheseCells) {
+    TestWorld world(0, 0, 0, 0);
+    struct Placed {
+        int x, y;
+        Cell cell;
+    };
+    //        x:  99      100      101     ...  104     105
+    // row  99:   tinder  tinder   tinder
+    // row 100:   tinder  fire 10  straw                tinder
+    // row 101:   straw   stone    tinder       tinder  torch
+    const Placed scene[] = {
+        {99, 99, {kTinder, 0, 0, 0}},  {100, 99, {kTinder, 0, 0, 0}}, {101, 99, {kTinder, 0, 0, 0}},
+        {99, 100, {kTinder, 0, 0, 0}}, {100, 100, {kFire, 10, 0, 0}}, {101, 100, {kStraw, 0, 0, 0}},
+        {99, 101, {kStraw, 0, 0, 0}},  {100, 101, {kStone, 0, 0, 0}}, {101, 101, {kTinder, 0, 0, 0}},
+        {104, 101, {kTinder, 0, 0, 0}}, {105, 101, {kTorch, 0, 0, 0}}, {105, 100, {kTinder, 0, 0, 0}},
+    };
+    for (const Placed& p : scene) world.PutRaw(p.x, p.y, p.cell);
+
+    FireSystem fire;
+    RecordingEmitter particles;
+    fire.Update(world.Get(), particles, 100.0f, 100.0f, FireSystem::kTickSeconds);
+
+    const Placed after[] = {
+        {99, 99, {kTinder, 0, 0, 0}},   {100, 99, {kFire, 36, 0, 0}},  {101, 99, {kFire, 35, 0, 0}},
+        {99, 100, {kFire, 36, 0, 0}},   {100, 100, {kFire, 9, 0, 0}},  {101, 100, {kFire, 77, 0, 0}},
+        {99, 101, {kStraw, 0, 0, 0}},   {100, 101, {kStone, 0, 0, 0}}, {101, 101, {kTinder, 0, 0, 0}},
+        {104, 101, {kFire, 36, 0, 0}},  {105, 101, {kTorch, 0, 0, 0}}, {105, 100, {kTinder, 0, 0, 0}},
+    };
+    for (const Placed& p : after) {
+        const Cell cell = world.At(p.x, p.y);
+        EXPECT_EQ(cell.material, p.cell.material) << p.x << "," << p.y;
+        EXPECT_EQ(cell.health, p.cell.health) << p.x << "," << p.y;
+    }
+    EXPECT_EQ(world.Count(80, 120, 80, 120, kFire), 6) << "no fire outside the scene";
+    ASSERT_EQ(particles.bursts.size(), 1u);  // the ember of the fire whose life fell to 9
+    EXPECT_EQ(particles.bursts[0].x, 100.0f);
+    EXPECT_EQ(particles.bursts[0].y, 100.0f);
+    EXPECT_EQ(particles.bursts[0].material, kFire);
+    EXPECT_EQ(fire.GetRandomState(), 0x2fe23695u);
+}

@@ -4,6 +4,7 @@
 #include "tests/worldgen/GeneratedCells.h"
 #include "world/ChunkStore.h"
 #include "worldgen/CaveWorldGenerator.h"
+#include "worldgen/Pcg32Rng.h"
 
 #include <gtest/gtest.h>
 
@@ -11,8 +12,10 @@
 #include <atomic>
 #include <chrono>
 #include <climits>
+#include <cmath>
 #include <limits>
 #include <memory>
+#include <set>
 #include <string>
 #include <thread>
 #include <vector>
@@ -43,7 +46,81 @@ std::vector<std::string> LinesStartingWith(const LogCapture& log, const std::str
     return lines;
 }
 
+// The cells one worm carves, replayed from the worm stream as the carving documents its draws:
+// five to seed the worm (x, depth, heading, radius, length), then one turn per step; a worm that
+// never forks draws nothing else.
+struct WormPath {
+    std::set<std::pair<int, int>> cells;
+    int minX = INT_MAX, maxX = INT_MIN, minY = INT_MAX, maxY = INT_MIN;  // the step centres
+};
+
+WormPath ReplayWorm(const CaveWorldGenerator& g, const WorldGenSettings& s, Pcg32Rng& rng, float radiusMin,
+                    float radiusMax, int length, float turnRate) {
+    const int x0 = static_cast<int>(rng.Next() % 32649u) - 16324;
+    const int depth = rng.NextRange(s.grassDepth + 15, s.grassDepth + s.dirtDepth + s.stoneDepth - 30);
+    float heading = rng.NextFloat() * 6.2831855f;
+    const float radius = rng.NextFloat() * (radiusMax - radiusMin) + radiusMin;
+    EXPECT_EQ(rng.NextRange(length, length), length);
+    float x = static_cast<float>(x0);
+    float y = static_cast<float>(g.SurfaceHeight(x0) + depth);
+    WormPath path;
+    for (int step = 0; step < length; ++step) {
+        const int cx = static_cast<int>(std::floor(x));
+        const int cy = static_cast<int>(std::floor(y));
+        path.minX = std::min(path.minX, cx);
+        path.maxX = std::max(path.maxX, cx);
+        path.minY = std::min(path.minY, cy);
+        path.maxY = std::max(path.maxY, cy);
+        for (int j = -3; j <= 3; ++j) {
+            for (int i = -3; i <= 3; ++i) {
+                if (static_cast<float>(i * i + j * j) <= radius * radius) path.cells.insert({cx + i, cy + j});
+            }
+        }
+        heading += rng.NextFloat() * 2.0f * turnRate - turnRate;
+        heading += 0.005f;
+        x += std::cos(heading) * 2.0f;
+        y += std::sin(heading);
+    }
+    return path;
+}
+
 } // namespace
+
+// One tunnel worm and one chamber worm, neither forking: the grid holds exactly their discs. The
+// chamber worm is seeded from where the tunnel worm left the shared stream, so one draw too many
+// or too few per step, or draws in another order, put it elsewhere.
+TEST(CaveWorldGeneratorCarvingTest, AWormCarvesAlongThePathItsDrawsGive) {
+    WorldGenSettings s = WithSeed(42);
+    s.tunnelCount = 1;
+    s.tunnelBranchChance = 0.0f;
+    s.tunnelRadiusMin = 2.0f;
+    s.tunnelRadiusMax = 3.0f;
+    s.tunnelLengthMin = s.tunnelLengthMax = 40;
+    s.chamberCount = 1;
+    s.chamberRadiusMin = 1.5f;
+    s.chamberRadiusMax = 2.5f;
+    s.chamberLengthMin = s.chamberLengthMax = 25;
+    s.deadEndCount = 0;
+    CaveWorldGenerator g(s);
+    g.EnsureCavesCarved();
+
+    Pcg32Rng rng;
+    rng.Seed(s.seed, 1);
+    const WormPath tunnel = ReplayWorm(g, s, rng, 2.0f, 3.0f, 40, s.tunnelTurnRate);
+    const WormPath chamber = ReplayWorm(g, s, rng, 1.5f, 2.5f, 25, s.chamberTurnRate);
+    for (const WormPath* worm : {&tunnel, &chamber}) {
+        // Every cell around the path, carved exactly where a disc reached.
+        int carved = 0;
+        for (int y = worm->minY - 6; y <= worm->maxY + 6; ++y) {
+            for (int x = worm->minX - 6; x <= worm->maxX + 6; ++x) {
+                const bool expected = tunnel.cells.count({x, y}) != 0 || chamber.cells.count({x, y}) != 0;
+                ASSERT_EQ(g.IsCarved(x, y), expected) << x << "," << y;
+                carved += expected ? 1 : 0;
+            }
+        }
+        EXPECT_GT(carved, 40);
+    }
+}
 
 TEST(CaveWorldGeneratorCarvingTest, DiscCarvesTheCellsWithinItsRadius) {
     struct Case {

@@ -76,6 +76,7 @@ TEST_F(CaveWorldGeneratorLairsTest, EveryLairCellCarriesTheMaterialOfItsCode) {
     GeneratedCells cells(g);
     for (const LairCase& lair : lairs) {
         std::vector<int> codes(lair.materials.size() + 1, 0);
+        std::vector<int> standing(lair.materials.size() + 1, 0);  // cells that hold their code's own material
         for (int y = lair.y0; y <= lair.y1; ++y) {
             for (int x = lair.x0; x <= lair.x1; ++x) {
                 if (!lair.applies(g, x, y)) continue;
@@ -89,7 +90,15 @@ TEST_F(CaveWorldGeneratorLairsTest, EveryLairCellCarriesTheMaterialOfItsCode) {
                 const bool later = (rock && rockLater.count(actual) != 0) || LatePassMaterials().count(actual) != 0;
                 ASSERT_TRUE(actual == expected || later)
                     << lair.name << " code " << code << " at " << x << "," << y << ": " << int(actual);
+                standing[static_cast<std::size_t>(code)] += actual == expected ? 1 : 0;
             }
+        }
+        // Air and water pass above as the marks of later passes, so a lair that was never dressed
+        // would pass too: each of its own materials must show in some cell where the lair stands.
+        for (std::size_t code = 1; code < standing.size(); ++code) {
+            if (MaterialId(lair.materials[code - 1]) == MaterialId("air")) continue;
+            EXPECT_GT(standing[code], 0) << lair.name << " has no cell of " << lair.materials[code - 1] << " (code "
+                                         << code << ")";
         }
         for (std::size_t code = 1; code < codes.size(); ++code) {
             // The Spore Mother's code 6 (the stalks' cap) is the same material as its code 5.
