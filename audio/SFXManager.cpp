@@ -1,6 +1,7 @@
 // SFXManager: device, sound table, voices and loops on SDL audio streams.
 #include "audio/SFXManager.h"
 
+#include "audio/OggDecoder.h"
 #include "audio/SoundRandom.h"
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
@@ -8,12 +9,9 @@
 
 #include <SDL3/SDL_error.h>
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
-
 #include <algorithm>
 #include <cmath>
-#include <cstdlib>
+#include <optional>
 
 namespace {
 
@@ -27,23 +25,6 @@ SDL_AudioStream* CreateSampleStream(int channels, int rate) {
 
 int ByteSize(const std::vector<std::int16_t>& samples) {
     return static_cast<int>(samples.size() * sizeof(std::int16_t));
-}
-
-// The whole file as one take; false when it is missing, not Ogg Vorbis or holds no samples.
-bool DecodeOggFile(const std::string& path, SoundClip& clip) {
-    int channels = 0;
-    int rate = 0;
-    short* samples = nullptr;
-    const int frames = stb_vorbis_decode_filename(path.c_str(), &channels, &rate, &samples);
-    const bool usable = frames > 0 && samples != nullptr && channels > 0 && rate > 0;
-    if (usable) {
-        const std::size_t count = static_cast<std::size_t>(frames) * static_cast<std::size_t>(channels);
-        clip.takes.assign(1, std::vector<std::int16_t>(samples, samples + count));
-        clip.channels = channels;
-        clip.sampleRate = rate;
-    }
-    std::free(samples);
-    return usable;
 }
 
 } // namespace
@@ -83,12 +64,14 @@ void SFXManager::LoadSound(const std::string& name, const std::string& file, con
     SoundClip clip;
     clip.pitchJitter = pitchJitter;
     clip.volumeJitter = volumeJitter;
-    if (DecodeOggFile(path, clip)) {
+    if (std::optional<DecodedOgg> decoded = DecodeOggFile(path)) {
+        clip.takes.assign(1, std::move(decoded->samples));
+        clip.channels = decoded->channels;
+        clip.sampleRate = decoded->sampleRate;
         Logger::Log(LogLevel::INFO, LogFormat("SFX: Loaded '{}' successfully from '{}' ({} samples, {} channels, {} Hz)",
                                               name, path, clip.takes[0].size() / clip.channels, clip.channels,
                                               clip.sampleRate));
     } else {
-        clip.takes.clear();
         for (int k = 0; k < SoundCatalogue::kGeneratedTakes; ++k) clip.takes.push_back(generator());
         clip.channels = 1;
         clip.sampleRate = 44100;

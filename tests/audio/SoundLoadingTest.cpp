@@ -1,12 +1,17 @@
 // Sound files: a decodable Ogg Vorbis file is played as its one take at its own rate and layout;
 // a missing, empty, foreign, truncated or damaged file falls back to the synthesized takes (or
 // keeps what decodes) and never crashes.
+#include "audio/OggDecoder.h"
 #include "audio/SFXManager.h"
 #include "audio/SoundRandom.h"
 
 #include "tests/audio/SoundTestFixture.h"
 #include "tests/support/LogCapture.h"
 
+#define STB_VORBIS_HEADER_ONLY
+#include <stb_vorbis.h>
+
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <iterator>
@@ -34,6 +39,27 @@ void PlaceSoundFile(const std::string& sound, const std::vector<char>& bytes) {
 }
 
 } // namespace
+
+// The decoder runs on a buffer of its own (stb's heap path leaks on damaged headers), and must
+// still give exactly what stb's whole-file decoder gives.
+TEST(OggDecoderTest, GivesTheSamplesOfStbsWholeFileDecoder) {
+    for (const char* file : {"stereo_48k.ogg", "mono_22k.ogg"}) {
+        int channels = 0;
+        int rate = 0;
+        short* reference = nullptr;
+        const int frames = stb_vorbis_decode_filename(FixturePath(file).c_str(), &channels, &rate, &reference);
+        ASSERT_GT(frames, 0) << file;
+        const std::vector<std::int16_t> expected(reference, reference + static_cast<std::size_t>(frames) * channels);
+        std::free(reference);
+
+        const std::optional<DecodedOgg> decoded = DecodeOggFile(FixturePath(file));
+        ASSERT_TRUE(decoded.has_value()) << file;
+        EXPECT_EQ(decoded->channels, channels) << file;
+        EXPECT_EQ(decoded->sampleRate, rate) << file;
+        EXPECT_EQ(decoded->samples, expected) << file;
+    }
+    EXPECT_FALSE(DecodeOggFile(FixturePath("no_such_file.ogg")).has_value());
+}
 
 TEST_F(SoundLoadingTest, StereoFileIsOneTakeAtItsRateAndIsNeverPanned) {
     PlaceSoundFile("horn", ReadBytes(FixturePath("stereo_48k.ogg")));
