@@ -9,7 +9,10 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedSdlVariable.h"
 
+#include <algorithm>
 #include <cmath>
+#include <filesystem>
+#include <fstream>
 
 namespace {
 
@@ -390,6 +393,61 @@ TEST(SFXManagerNoDeviceTest, LogsOneErrorAndRegistersNothing) {
         sfx.Shutdown();
         EXPECT_TRUE(sfx.GetVoices().empty());
         EXPECT_EQ(log.Lines().size(), 1u);
+    }
+    SDL_Quit();
+}
+
+// What the device really plays: on SDL's disk driver (at 20 times real speed; it writes 16-bit
+// stereo at 44100 Hz) the captured output around a "splash_stinger" holds the stinger's take at the
+// master volume in both channels, and silence everywhere else.
+TEST(SFXManagerDiskTest, CapturedOutputIsTheStingerAtTheMasterVolume) {
+    TempDir dir("orvane-sound");
+    ScopedWorkingDir cwd(dir.Path());
+    const std::string capture = dir.File("capture.raw");
+    ScopedSdlVariable driver("SDL_AUDIO_DRIVER", "disk");
+    ScopedSdlVariable output("SDL_AUDIO_DISK_OUTPUT_FILE", capture);
+    ScopedSdlVariable timescale("SDL_AUDIO_DISK_TIMESCALE", "0.05");
+    ASSERT_TRUE(SDL_Init(SDL_INIT_AUDIO)) << SDL_GetError();
+    {
+        SFXManager sfx;
+        const auto& catalogue = SoundCatalogue::Registrations();
+        const auto stingerSound = std::find_if(catalogue.begin(), catalogue.end(),
+                                               [](const SoundRegistration& s) { return s.name == "splash_stinger"; });
+        ASSERT_NE(stingerSound, catalogue.end());
+        ASSERT_TRUE(sfx.Initialize({*stingerSound}));
+        SDL_AudioSpec spec{};
+        ASSERT_TRUE(SDL_GetAudioDeviceFormat(sfx.GetDevice(), &spec, nullptr)) << SDL_GetError();
+        ASSERT_EQ(spec.format, SDL_AUDIO_S16LE);
+        ASSERT_EQ(spec.channels, 2);
+        ASSERT_EQ(spec.freq, 44100);
+        const SoundTake stinger = sfx.FindClip("splash_stinger")->takes[0];
+        // The device has written silence since it opened; wait for the stinger and a second of
+        // silence behind it to follow.
+        std::error_code error;
+        const std::uintmax_t before = std::filesystem::file_size(capture, error);
+        sfx.Play("splash_stinger");
+        const std::uintmax_t wanted = before + (stinger.size() + 44100) * 2 * sizeof(std::int16_t);
+        for (int waited = 0; waited < 20000 && std::filesystem::file_size(capture, error) <= wanted; waited += 20) {
+            SDL_Delay(20);
+        }
+        sfx.Shutdown();
+
+        std::ifstream in(capture, std::ios::binary);
+        std::vector<std::int16_t> frames;
+        std::int16_t sample = 0;
+        while (in.read(reinterpret_cast<char*>(&sample), sizeof(sample))) frames.push_back(sample);
+        ASSERT_GT(frames.size(), (stinger.size() + 44100) * 2);
+        std::size_t start = 0;
+        while (start < frames.size() && frames[start] == 0) ++start;
+        ASSERT_EQ(start % 2, 0u);
+        ASSERT_LE(start + stinger.size() * 2, frames.size());
+        // SDL mixes in float and converts back to 16 bits: within one step of the exact value.
+        for (std::size_t i = 0; i < stinger.size(); ++i) {
+            const float expected = static_cast<float>(stinger[i]) * 0.65f;
+            ASSERT_NEAR(frames[start + 2 * i], expected, 1.0f) << i;
+            ASSERT_NEAR(frames[start + 2 * i + 1], expected, 1.0f) << i;
+        }
+        for (std::size_t i = start + stinger.size() * 2; i < frames.size(); ++i) ASSERT_EQ(frames[i], 0) << i;
     }
     SDL_Quit();
 }
