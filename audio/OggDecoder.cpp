@@ -4,6 +4,7 @@
 #define STB_VORBIS_HEADER_ONLY
 #include <stb_vorbis.h>
 
+#include <limits>
 #include <memory>
 
 namespace {
@@ -12,6 +13,9 @@ namespace {
 // is not a sound effect.
 constexpr int kFirstBufferBytes = 512 * 1024;
 constexpr int kMaxBufferBytes = 64 * 1024 * 1024;
+// Takes are queued whole through an int byte count: a file longer than that (hours of audio) is
+// not a sound effect either.
+constexpr std::size_t kMaxSamples = std::numeric_limits<int>::max() / sizeof(std::int16_t);
 
 // The decoder with its memory; closing it releases nothing but the file, the buffer goes after.
 struct OpenDecoder {
@@ -61,6 +65,7 @@ std::optional<DecodedOgg> DecodeOggFile(const std::string& path) {
                                                                   static_cast<int>(decoded.samples.size() - used));
         if (frames <= 0) break;
         used += static_cast<std::size_t>(frames) * static_cast<std::size_t>(info.channels);
+        if (used > kMaxSamples) return std::nullopt;
     }
     if (used == 0) return std::nullopt;
     decoded.samples.resize(used);
