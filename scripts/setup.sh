@@ -31,6 +31,7 @@ PACKAGES=(
     libxfixes-dev libxss-dev libxtst-dev libxkbcommon-dev libasound2-dev libpulse-dev libdbus-1-dev
     libudev-dev
     libstb-dev nlohmann-json3-dev libgtest-dev libgmock-dev libbenchmark-dev
+    vorbis-tools  # oggenc, for the Ogg Vorbis files of the sound tests (tests/audio/data)
     xvfb xauth xdotool x11-utils libgl1-mesa-dri libegl-mesa0 libglx-mesa0
     # The Windows target: the cross compiler (posix threads), GoogleTest's sources, and wine to run
     # it, with the X11 and GL libraries that wine's display driver loads at run time.

@@ -1,0 +1,20 @@
+// OggDecoder: a whole Ogg Vorbis file decoded into interleaved 16-bit samples.
+//
+// Does what stb_vorbis_decode_filename does, with one difference: the decoder's memory comes from
+// a buffer owned here. stb_vorbis (v1.22) leaks a temporary allocation when it rejects a damaged
+// setup header on the heap; inside our buffer nothing can leak, whatever the file holds.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <vector>
+
+struct DecodedOgg {
+    std::vector<std::int16_t> samples;  // interleaved when channels > 1
+    int channels = 0;
+    int sampleRate = 0;                 // Hz
+};
+
+// The file's samples; nothing when it is missing, not Ogg Vorbis, or holds no samples.
+std::optional<DecodedOgg> DecodeOggFile(const std::string& path);
