@@ -23,6 +23,7 @@ UiTextures::ProcAddress SdlLookup(const char* name) {
 }
 
 UiTextures::ProcLookup g_Lookup = &SdlLookup;  // replaced by tests
+unsigned int g_LookupGeneration = 1;            // grows with every replacement; 0 means never fetched
 
 template <typename Fn>
 Fn Resolve(UiTextures::ProcLookup lookup, const char* name) {
@@ -35,11 +36,12 @@ namespace UiTextures {
 
 void SetProcLookup(ProcLookup lookup) {
     g_Lookup = lookup ? lookup : &SdlLookup;
+    ++g_LookupGeneration;
 }
 
 bool TextureProcs::Fetch() {
-    if (m_FetchedWith != g_Lookup) {
-        m_FetchedWith = g_Lookup;
+    if (m_FetchedGeneration != g_LookupGeneration) {
+        m_FetchedGeneration = g_LookupGeneration;
         m_GenTextures = Resolve<GenTextures>(g_Lookup, "glGenTextures");
         m_BindTexture = Resolve<BindTexture>(g_Lookup, "glBindTexture");
         m_TexImage2D = Resolve<TexImage2D>(g_Lookup, "glTexImage2D");

@@ -56,7 +56,7 @@ private:
     using DeleteTextures = void (*)(int count, const unsigned int* textures);
     using GetIntegerv = void (*)(unsigned int name, int* values);
 
-    ProcLookup m_FetchedWith = nullptr;       // the lookup the pointers came from; null = never fetched
+    unsigned int m_FetchedGeneration = 0;     // the lookup's generation the pointers came from; 0 = never
     GenTextures m_GenTextures = nullptr;      // the five entry points every module needs ...
     BindTexture m_BindTexture = nullptr;
     TexImage2D m_TexImage2D = nullptr;
