@@ -61,19 +61,37 @@ void EditorConsole::Initialize() {
 
 void EditorConsole::AddEntry(LogLevel level, const std::string& time, const std::string& message) {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    if (m_Entries.size() >= kMaxEntries) m_Entries.erase(m_Entries.begin());
-    m_Entries.push_back({level, time, message});
+    if (m_Entries.size() < kMaxEntries) {
+        m_Entries.push_back({level, time, message});
+    } else {
+        // The 513th line takes the first one's place: the list then holds lines 2 to 513.
+        ConsoleEntry& oldest = m_Entries[m_Oldest];
+        oldest.level = level;
+        oldest.time.assign(time);
+        oldest.message.assign(message);
+        m_Oldest = (m_Oldest + 1) % kMaxEntries;
+    }
     m_ScrollToBottom = true;
+}
+
+template <typename Visit>
+void EditorConsole::ForEachEntry(Visit visit) const {
+    const std::size_t count = m_Entries.size();
+    for (std::size_t i = 0; i < count; ++i) visit(m_Entries[(m_Oldest + i) % count]);
 }
 
 void EditorConsole::Clear() {
     std::lock_guard<std::mutex> lock(m_Mutex);
     m_Entries.clear();
+    m_Oldest = 0;
 }
 
 std::vector<ConsoleEntry> EditorConsole::Entries() const {
     std::lock_guard<std::mutex> lock(m_Mutex);
-    return m_Entries;
+    std::vector<ConsoleEntry> entries;
+    entries.reserve(m_Entries.size());
+    ForEachEntry([&entries](const ConsoleEntry& entry) { entries.push_back(entry); });
+    return entries;
 }
 
 bool* EditorConsole::LevelFlag(LogLevel level) {
@@ -135,8 +153,8 @@ void EditorConsole::DrawEntries() {
     // Held for the whole list: a worker that logs meanwhile waits until the list is drawn. Nothing
     // in here logs (the logger would take its lock after ours, the reverse of the sink's order).
     std::lock_guard<std::mutex> lock(m_Mutex);
-    for (const ConsoleEntry& entry : m_Entries) {
-        if (!IsShown(entry)) continue;
+    ForEachEntry([this](const ConsoleEntry& entry) {
+        if (!IsShown(entry)) return;
         const LevelLook& look = LookOf(entry.level);
         ImGui::PushStyleColor(ImGuiCol_Text, look.text);
         ImGui::TextUnformatted("[");
@@ -151,7 +169,7 @@ void EditorConsole::DrawEntries() {
         ImGui::SameLine(0.0f, 0.0f);
         ImGui::TextUnformatted(entry.message.c_str(), entry.message.c_str() + entry.message.size());
         ImGui::PopStyleColor();
-    }
+    });
     if (m_ScrollToBottom) {
         ImGui::SetScrollHereY(1.0f);
         m_ScrollToBottom = false;

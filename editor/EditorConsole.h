@@ -64,9 +64,15 @@ private:
     bool* LevelFlag(LogLevel level);
     void DrawLevelToggles();
     void DrawEntries();
+    // Calls visit for each stored line, oldest first; m_Mutex must be held.
+    template <typename Visit>
+    void ForEachEntry(Visit visit) const;
 
-    std::vector<ConsoleEntry> m_Entries;  // oldest first, at most kMaxEntries
-    mutable std::mutex m_Mutex;           // guards m_Entries; held for the whole list drawing
+    // A ring once full: the slot of the oldest line is overwritten in place by the newest (its
+    // strings keep their storage), so a full console costs a line no more than an empty one.
+    std::vector<ConsoleEntry> m_Entries;  // at most kMaxEntries, oldest at m_Oldest
+    std::size_t m_Oldest = 0;             // index of the oldest line (0 until the ring is full)
+    mutable std::mutex m_Mutex;           // guards m_Entries and m_Oldest; held for the whole list drawing
     bool m_ScrollToBottom = true;         // set by every appended line; the next draw scrolls down
     bool m_ShowTrace = true;              // level filters
     bool m_ShowInfo = true;
