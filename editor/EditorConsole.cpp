@@ -94,18 +94,23 @@ std::vector<ConsoleEntry> EditorConsole::Entries() const {
     return entries;
 }
 
-bool* EditorConsole::LevelFlag(LogLevel level) {
+template <typename Console>
+auto EditorConsole::LevelFlagOf(Console& console, LogLevel level) -> decltype(&console.m_ShowTrace) {
     switch (level) {
-    case LogLevel::TRACE: return &m_ShowTrace;
-    case LogLevel::INFO: return &m_ShowInfo;
-    case LogLevel::WARN: return &m_ShowWarn;
-    case LogLevel::ERROR: return &m_ShowError;
+    case LogLevel::TRACE: return &console.m_ShowTrace;
+    case LogLevel::INFO: return &console.m_ShowInfo;
+    case LogLevel::WARN: return &console.m_ShowWarn;
+    case LogLevel::ERROR: return &console.m_ShowError;
     }
-    return nullptr;
+    return nullptr;  // a level without a toggle
+}
+
+bool* EditorConsole::LevelFlag(LogLevel level) {
+    return LevelFlagOf(*this, level);
 }
 
 bool EditorConsole::IsLevelShown(LogLevel level) const {
-    const bool* flag = const_cast<EditorConsole*>(this)->LevelFlag(level);
+    const bool* flag = LevelFlagOf(*this, level);
     return flag ? *flag : true;
 }
 

@@ -61,6 +61,9 @@ public:
     int SinkId() const { return m_SinkId; }
 
 private:
+    // The toggle of a level (null for a level outside 0 .. 3), for a const or a mutable console.
+    template <typename Console>
+    static auto LevelFlagOf(Console& console, LogLevel level) -> decltype(&console.m_ShowTrace);
     bool* LevelFlag(LogLevel level);
     void DrawLevelToggles();
     void DrawEntries();
