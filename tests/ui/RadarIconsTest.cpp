@@ -20,8 +20,10 @@ protected:
     }
 
     std::string DataDir() const { return (m_Dir.Path() / "data").string(); }
+    // Spelt as the module builds it (base folder + "/textures/radar/..."), so the logged paths match
+    // on Windows too.
     std::filesystem::path File(const std::string& name) const {
-        return m_Dir.Path() / "data" / "textures" / "radar" / name;
+        return std::filesystem::path(DataDir() + "/textures/radar/" + name);
     }
 
     // meteorite: a 6-frame strip; crystal: a strip that is not whole frames; darkmatter: a single
