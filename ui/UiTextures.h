@@ -48,6 +48,7 @@ public:
     int MaxTextureSize() const;
 
 private:
+    // Plain function types: on x86-64, the only target, GL's APIENTRY is the one calling convention.
     using GenTextures = void (*)(int count, unsigned int* textures);
     using BindTexture = void (*)(unsigned int target, unsigned int texture);
     using TexImage2D = void (*)(unsigned int target, int level, int internalFormat, int width, int height, int border,

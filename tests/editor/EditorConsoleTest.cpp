@@ -97,27 +97,39 @@ TEST(EditorConsoleTest, RowsShowTimeTagAndMessageFilteredByLevelAndText) {
 }
 
 TEST(EditorConsoleTest, EachRowIsDrawnInItsLevelsColour) {
-    EditorConsole console;
-    console.AddEntry(LogLevel::WARN, "10:00:00.003", "warn");
-    HeadlessImGui ui;
-    ui.NewFrame();
-    ui.BeginWindow("console", ImVec2(0, 0), ImVec2(900, 600));
-    console.Draw();
-    ImGui::End();
-    // The rows are in the child region's own draw list; every glyph of the row has the warning colour.
-    ImGuiWindow* child = nullptr;
-    for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
-        if (std::string(window->Name).find("console_entries") != std::string::npos) child = window;
+    struct Case {
+        int level;
+        ImVec4 colour;
+    };
+    const Case cases[] = {
+        {0, {0.55f, 0.55f, 0.55f, 1.0f}}, {1, {0.30f, 0.85f, 0.95f, 1.0f}}, {2, {1.00f, 0.85f, 0.10f, 1.0f}},
+        {3, {1.00f, 0.30f, 0.30f, 1.0f}}, {9, {1.0f, 1.0f, 1.0f, 1.0f}},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.level);
+        EditorConsole console;
+        console.AddEntry(static_cast<LogLevel>(c.level), "10:00:00.003", "a row");
+        HeadlessImGui ui;
+        ui.NewFrame();
+        ui.BeginWindow("console", ImVec2(0, 0), ImVec2(900, 600));
+        console.Draw();
+        ImGui::End();
+        // The rows are in the child region's own draw list; every glyph of the row, brackets
+        // included, has the level's colour.
+        ImGuiWindow* child = nullptr;
+        for (ImGuiWindow* window : ImGui::GetCurrentContext()->Windows) {
+            if (std::string(window->Name).find("console_entries") != std::string::npos) child = window;
+        }
+        ASSERT_NE(child, nullptr);
+        const ImU32 expected = ImGui::ColorConvertFloat4ToU32(c.colour);
+        int glyphVertices = 0;
+        for (const ImDrawVert& v : child->DrawList->VtxBuffer) {
+            EXPECT_EQ(v.col, expected);
+            ++glyphVertices;
+        }
+        EXPECT_GE(glyphVertices, 4 * 20);  // "[10:00:00.003] [INFO ] a row" has more than 20 glyphs
+        ui.EndFrame();
     }
-    ASSERT_NE(child, nullptr);
-    const ImU32 warn = ImGui::ColorConvertFloat4ToU32(ImVec4(1.00f, 0.85f, 0.10f, 1.0f));
-    int glyphVertices = 0;
-    for (const ImDrawVert& v : child->DrawList->VtxBuffer) {
-        EXPECT_EQ(v.col, warn);
-        ++glyphVertices;
-    }
-    EXPECT_GE(glyphVertices, 4 * 20);  // Row("10:00:00.003", "WARN ", "warn") has more than 20 glyphs
-    ui.EndFrame();
 }
 
 TEST(EditorConsoleTest, ClearEmptiesTheListAndTheNextLineShowsAlone) {
