@@ -10,6 +10,9 @@
 #include "gameplay/PlantDatabase.h"
 #include "gameplay/ToolDatabase.h"
 #include "render/HealthBars.h"
+#include "ui/ItemIconAtlas.h"
+#include "ui/LurrinUI.h"
+#include "ui/RadarIcons.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
@@ -142,6 +145,12 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::WARN, "PlantDatabase failed to load \xE2\x80\x94 planting disabled.");
     }
 
+    // The interface's art: icons, then the skin, then the radar's strips. Each falls back to a flat
+    // look on its own, so none of them can stop the game from starting.
+    ItemIconAtlas::Initialize("data");
+    LurrinUI::Load("data");
+    RadarIcons::Load("data");
+
     // The world generator named by the scene, and where the player starts.
     m_WorldGenSettings.seed = DefaultScene::kSeed;
     if (std::strcmp(DefaultScene::kGenerator, "basic") == 0) {
@@ -152,6 +161,9 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", DefaultScene::kSeed));
     }
     PlaceSpawn();
+
+    // The editor's console starts collecting log lines here, and the program's style is set.
+    m_EditorLayout.Initialize();
 
     if (!m_WorldRenderer.Initialize()) {
         Logger::Log(LogLevel::ERROR, "Failed to initialize WorldRenderer");
@@ -387,6 +399,12 @@ void Application::ProcessEvents() {
 
 void Application::Shutdown() {
     Logger::Log(LogLevel::INFO, "Shutting down application...");
+
+    // The interface's textures go while the context still exists (each does nothing when it never loaded).
+    ItemIconAtlas::Shutdown();
+    LurrinUI::Unload();
+    RadarIcons::Unload();
+
     m_Particles.Shutdown();
     m_WorldRenderer.Shutdown();
     // Chunk textures go while the context still exists; nothing reads the chunks after this.

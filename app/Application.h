@@ -12,6 +12,7 @@
 #include "core/InputManager.h"
 #include "core/Renderer.h"
 #include "core/Window.h"
+#include "editor/EditorLayout.h"
 #include "gameplay/CraftingSystem.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/Player.h"
@@ -100,4 +101,8 @@ private:
     CellNetworkSystem m_CellNetworks;    // conduits
     FireSystem m_Fire;                   // burning cells
     TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
+
+    // The editor's panels and the in-game windows' state; its log console is a sink of the logger
+    // from start-up until the Application is destroyed.
+    EditorLayout m_EditorLayout;
 };

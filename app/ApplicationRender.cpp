@@ -19,6 +19,7 @@ void Application::Render(float /*dt*/) {
         m_Particles.Render(m_Camera, m_Window);
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
+        m_TestScenario.DrawUi(m_Camera);
     }
     m_Renderer.EndFrame(m_Window);
 }

@@ -1,12 +1,17 @@
 // TestScenario: building the scripted set-ups and reporting on them.
 #include "app/TestScenario.h"
 
+#include "core/Camera.h"
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "world/FireSystem.h"
 #include "world/MaterialDatabase.h"
+#include "render/HealthBars.h"
+#include "ui/LurrinUI.h"
 #include "world/World.h"
+
+#include <imgui.h>
 
 #include <cstdlib>
 #include <string>
@@ -15,6 +20,7 @@ namespace {
 
 constexpr const char* kLivingWorld = "living-world";
 constexpr const char* kFurnitureScan = "furniture-scan";
+constexpr const char* kUiSkin = "ui-skin";
 constexpr int kHalfBox = 60;  // the box's walls lie 60 cells from its centre
 
 } // namespace
@@ -25,6 +31,12 @@ bool TestScenario::Begin(World& world, FireSystem& fire, float centreX, float ce
     if (std::string(name) == kFurnitureScan) {
         m_Kind = Kind::FurnitureScan;
         Logger::Log(LogLevel::INFO, "[Scenario] furniture-scan: the loaded chunks are scanned every frame");
+        return true;
+    }
+    if (std::string(name) == kUiSkin) {
+        m_Kind = Kind::UiSkin;
+        Logger::Log(LogLevel::INFO, LogFormat("[Scenario] ui-skin showcase drawn ({} look)",
+                                              LurrinUI::IsLoaded() ? "tilesheet" : "flat"));
         return true;
     }
     if (std::string(name) != kLivingWorld) {
@@ -108,4 +120,36 @@ void TestScenario::ReportLivingWorld(const World& world) const {
                 LogFormat("[Scenario] living-world after {:.0f}s: sand {} of {} in the lower half, water {} on the floor, "
                           "fire {}, coal {} of {}",
                           m_Clock, sandLow, m_Sand, waterFloor, fire, coal, m_Coal));
+}
+
+void TestScenario::DrawUi(const Camera& camera) const {
+    if (m_Kind != Kind::UiSkin) return;
+    using namespace SkinShowcase;
+    constexpr ImU32 kWhite = IM_COL32(255, 255, 255, 255);
+    // Queued now, drawn by the render pass's health-bar step of the next frame.
+    HealthBarQueue::Push(camera.m_X, camera.m_Y, kHealthFraction * 100.0f, 100.0f);
+
+    ImGui::SetNextWindowPos(ImVec2(kWindowX, kWindowY));
+    ImGui::SetNextWindowSize(ImVec2(kWindowW, kWindowH));
+    ImGui::SetNextWindowBgAlpha(0.0f);
+    ImGui::Begin("##skinshowcase", nullptr,
+                 ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoMove | ImGuiWindowFlags_NoSavedSettings);
+    ImDrawList* drawList = ImGui::GetWindowDrawList();
+    // An opaque backdrop, so the colours on screen do not depend on the world behind.
+    drawList->AddRectFilled(ImVec2(kWindowX, kWindowY), ImVec2(kWindowX + kWindowW, kWindowY + kWindowH),
+                            IM_COL32(0, 0, 0, 255));
+    LurrinUI::DrawWindowFrame(LurrinUI::kPanelTile, kTileCorner, kWhite, 0.0f);
+    const TileCoord tiles[3] = {LurrinUI::kPanelTile, LurrinUI::kDarkPanelTile, LurrinUI::kSlotTile};
+    for (int i = 0; i < 3; ++i) {
+        LurrinUI::DrawNineSlice(drawList, ImVec2(kTileLeft[i], kTileTop),
+                                ImVec2(kTileLeft[i] + kTileSize, kTileTop + kTileSize), tiles[i], kTileCorner, kWhite);
+    }
+    ImGui::SetCursorScreenPos(ImVec2(kButtonX, kButtonY));
+    LurrinUI::DrawButton("##showcasebutton", "Skin", ImVec2(kButtonW, kButtonH), LurrinUI::kPanelTile, kWhite,
+                         IM_COL32(56, 36, 15, 255), kTileCorner);
+    for (int i = 0; i < 3; ++i) {
+        LurrinUI::DrawProgressBar(drawList, ImVec2(kBarX, kBarTop[i]), ImVec2(kBarX + kBarW, kBarTop[i] + kBarH),
+                                  kBarFraction[i], kBarFill, kWhite);
+    }
+    ImGui::End();
 }

@@ -53,8 +53,11 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
                                        "Renderer initialized (OpenGL + Dear ImGui)",
                                        "MaterialDatabase: Loaded ", "MaterialTextureAtlas: loaded ",
                                        "ToolDatabase: Loaded 17 tools from data/tools.json",
-                                       "StructureDatabase: loaded ", "PlantDatabase: loaded ", "CaveWorldGenerator: ",
-                                       "Using CaveWorldGenerator (seed 42)", "CreatureSpriteSheet: ",
+                                       "StructureDatabase: loaded ", "PlantDatabase: loaded ",
+                                       "[ItemIconAtlas] Loaded ", "[LurrinUI] Loaded tilesheet ",
+                                       "[RadarIcons] Loaded 6/6 radar icons", "CaveWorldGenerator: ",
+                                       "Using CaveWorldGenerator (seed 42)", "EditorLayout initialized.",
+                                       "CreatureSpriteSheet: ",
                                        "WorldRenderer initialized", "Entering main loop..."});
     {
         const auto messages = game.LogMessages();

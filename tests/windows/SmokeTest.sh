@@ -99,8 +99,9 @@ expect_in_order "$player" "Logging system initialized" "=== Orvane Engine v0.1.0
     "Demo build: Steam integration compiled out." "SDL3 initialized" "Creating window: 1600x900 \"ZERIVAN Demo\"" \
     "Window created successfully" "Renderer initialized (OpenGL + Dear ImGui)" \
     "MaterialDatabase: Loaded " "MaterialTextureAtlas: loaded " "ToolDatabase: Loaded 17 tools from data/tools.json" \
-    "StructureDatabase: loaded " "PlantDatabase: loaded " "CaveWorldGenerator: " "Using CaveWorldGenerator (seed 42)" \
-    "CreatureSpriteSheet: " "WorldRenderer initialized" "Entering main loop..."
+    "StructureDatabase: loaded " "PlantDatabase: loaded " "[ItemIconAtlas] Loaded " "[LurrinUI] Loaded tilesheet " \
+    "[RadarIcons] Loaded 6/6 radar icons" "CaveWorldGenerator: " "Using CaveWorldGenerator (seed 42)" \
+    "EditorLayout initialized." "CreatureSpriteSheet: " "WorldRenderer initialized" "Entering main loop..."
 # Every shipped file is found through the game's relative paths, as on Linux.
 messages "$player" | grep -F "materials from data/materials.json" >/dev/null || fail "materials not read from data/"
 messages "$player" | grep -F "MaterialTextureAtlas: loaded " | grep -F "(0 custom)" >/dev/null \
