@@ -173,8 +173,16 @@ bool Application::Initialize() {
     RegisterScenes();
     m_Running = true;
 
+    // Sound comes last: without a device the game runs on silent. Only the game makes sound at
+    // once; the editor switches it on while a world is being played.
+    m_Sfx.Initialize();
+    m_Sfx.SetEnabled(m_GameMode);
+    if (!m_GameMode) m_Sfx.StopAll();
+
     if (m_GameMode) {
-        // Game mode builds the world on its first frame.
+        // The splash screen begins here with its stinger. Until the front end exists, game mode
+        // builds the world on its first frame, and the stinger plays over that instead.
+        m_Sfx.Play("splash_stinger");
         m_SceneState = SceneState::Loading;
         return true;
     }
@@ -399,6 +407,8 @@ void Application::ProcessEvents() {
 
 void Application::Shutdown() {
     Logger::Log(LogLevel::INFO, "Shutting down application...");
+    // Sound stops first, so nothing is heard of what follows, and its device closes before SDL quits.
+    m_Sfx.Shutdown();
 
     // The interface's textures go while the context still exists (each does nothing when it never loaded).
     ItemIconAtlas::Shutdown();

@@ -8,6 +8,7 @@
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/TestScenario.h"
+#include "audio/SFXManager.h"
 #include "core/Camera.h"
 #include "core/InputManager.h"
 #include "core/Renderer.h"
@@ -100,6 +101,7 @@ private:
     CellSimulation m_CellSimulation;     // powders and liquids; no explosion system to report to yet
     CellNetworkSystem m_CellNetworks;    // conduits
     FireSystem m_Fire;                   // burning cells
+    SFXManager m_Sfx;                    // sound effects; its device is the one the music and ambience share
     TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
 
     // The editor's panels and the in-game windows' state; its log console is a sink of the logger

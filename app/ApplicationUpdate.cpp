@@ -9,6 +9,17 @@
 
 void Application::Update(float dt) {
     const bool playing = m_EditorPlayState == EditorPlayState::Playing;
+
+    // Sound, in every scene state: the listener is the middle of the player's body (y is its top
+    // edge), voices age whether or not a world is running, and effects sound only in the game or
+    // while a world is played in the editor.
+    m_Sfx.SetListener(m_Player.x, m_Player.y + 4.0f);
+    m_Sfx.Update(dt);
+    if (const bool soundOn = m_GameMode || playing; m_Sfx.IsEnabled() != soundOn) {
+        m_Sfx.SetEnabled(soundOn);
+        if (!soundOn) m_Sfx.StopAll();
+    }
+
     if (m_SceneState == SceneState::InGame && playing) m_PlayTime += dt;
 
     // The front-end screens and the world build run their own update and end the frame there.

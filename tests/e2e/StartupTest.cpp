@@ -1,14 +1,22 @@
-// End to end: the real game starts under X, loads its data tables, enters its world, takes a
-// screenshot from the key and shuts down cleanly on SIGTERM; a broken video driver or a missing
-// required data table ends it with exit code 1, a missing plant table only disables planting.
-#include "tests/support/GameProcess.h"
+// End to end: the real game starts under X, loads its data tables, builds its sounds, enters its
+// world, takes a screenshot from the key and shuts down cleanly on SIGTERM; a broken video driver
+// or a missing required data table ends it with exit code 1, a missing plant table only disables
+// planting and a missing sound device only silences the game. What the sound device receives is
+// captured through SDL's disk driver.
+#include "audio/SFXManager.h"
+#include "audio/SoundCatalogue.h"
 
+#include "tests/support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <csignal>
+#include <cstdlib>
+#include <cstdint>
 #include <filesystem>
+#include <fstream>
+#include <thread>
 
 namespace {
 
@@ -39,28 +47,79 @@ void ExpectInOrder(const std::vector<std::string>& messages, const std::vector<s
     }
 }
 
+int CountMessages(const std::vector<std::string>& messages, const std::string& text) {
+    return static_cast<int>(std::count_if(messages.begin(), messages.end(), [&](const std::string& message) {
+        return message.find(text) != std::string::npos;
+    }));
+}
+
+int CountOccurrences(const std::string& text, const std::string& part) {
+    int count = 0;
+    for (std::size_t at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++count;
+    return count;
+}
+
+// The sound lines of a start-up without sound files: the device, then every sound of the
+// catalogue, in its order, from its synthesized takes.
+std::vector<std::string> SoundStartupMessages() {
+    std::vector<std::string> lines{"SFX: Audio device opened successfully (ID="};
+    for (const SoundRegistration& sound : SoundCatalogue::Registrations()) {
+        lines.push_back("SFX: Could not load '" + sound.name + "' from 'data/sfx/" + sound.name +
+                        ".ogg', generated procedural fallback (5 takes)");
+    }
+    return lines;
+}
+
+// The messages of the sound effects ("SFX: ...") logged before the main loop.
+std::vector<std::string> SoundMessagesBeforeMainLoop(const std::vector<std::string>& messages) {
+    std::vector<std::string> sound;
+    for (const std::string& message : messages) {
+        if (message == "Entering main loop...") break;
+        if (message.rfind("SFX: ", 0) == 0) sound.push_back(message);
+    }
+    return sound;
+}
+
+std::vector<std::int16_t> ReadSamples(const std::filesystem::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::vector<std::int16_t> samples;
+    std::int16_t sample = 0;
+    while (in.read(reinterpret_cast<char*>(&sample), sizeof(sample))) samples.push_back(sample);
+    return samples;
+}
+
 } // namespace
 
 TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
     GameProcess game;
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.WaitForLogLine("Entering main loop...")) << game.Log();
-    ExpectInOrder(game.LogMessages(), {"Logging system initialized", "=== Orvane Engine v0.1.0 ===", "ZERIVAN",
-                                       "Demo build: Steam integration compiled out.", "SDL3 initialized",
-                                       "Creating window: 1600x900 \"ZERIVAN Demo\"", "Window created successfully",
-                                       "Initializing renderer...",
-                                       "Successfully loaded custom font from: data/fonts/pixel.ttf",
-                                       "Renderer initialized (OpenGL + Dear ImGui)",
-                                       "MaterialDatabase: Loaded ", "MaterialTextureAtlas: loaded ",
-                                       "ToolDatabase: Loaded 17 tools from data/tools.json",
-                                       "StructureDatabase: loaded ", "PlantDatabase: loaded ",
-                                       "[ItemIconAtlas] Loaded ", "[LurrinUI] Loaded tilesheet ",
-                                       "[RadarIcons] Loaded 6/6 radar icons", "CaveWorldGenerator: ",
-                                       "Using CaveWorldGenerator (seed 42)", "EditorLayout initialized.",
-                                       "CreatureSpriteSheet: ",
-                                       "WorldRenderer initialized", "Entering main loop..."});
+    std::vector<std::string> startup{"Logging system initialized", "=== Orvane Engine v0.1.0 ===", "ZERIVAN",
+                                     "Demo build: Steam integration compiled out.", "SDL3 initialized",
+                                     "Creating window: 1600x900 \"ZERIVAN Demo\"", "Window created successfully",
+                                     "Initializing renderer...",
+                                     "Successfully loaded custom font from: data/fonts/pixel.ttf",
+                                     "Renderer initialized (OpenGL + Dear ImGui)",
+                                     "MaterialDatabase: Loaded ", "MaterialTextureAtlas: loaded ",
+                                     "ToolDatabase: Loaded 17 tools from data/tools.json",
+                                     "StructureDatabase: loaded ", "PlantDatabase: loaded ",
+                                     "[ItemIconAtlas] Loaded ", "[LurrinUI] Loaded tilesheet ",
+                                     "[RadarIcons] Loaded 6/6 radar icons", "CaveWorldGenerator: ",
+                                     "Using CaveWorldGenerator (seed 42)", "EditorLayout initialized.",
+                                     "CreatureSpriteSheet: ",
+                                     "WorldRenderer initialized"};
+    const std::vector<std::string> sound = SoundStartupMessages();
+    startup.insert(startup.end(), sound.begin(), sound.end());
+    startup.push_back("Entering main loop...");
+    ExpectInOrder(game.LogMessages(), startup);
     {
         const auto messages = game.LogMessages();
+        // The sound lines are those and no others: the device, then one warning per sound.
+        const std::vector<std::string> soundLines = SoundMessagesBeforeMainLoop(messages);
+        ASSERT_EQ(soundLines.size(), SoundCatalogue::kSoundCount + 1u) << game.Log();
+        for (std::size_t i = 1; i < soundLines.size(); ++i) EXPECT_EQ(soundLines[i], sound[i]);
+        // Each sound without a file is a warning.
+        EXPECT_EQ(CountOccurrences(game.Log(), "[WARN ] SFX: Could not load '"), SoundCatalogue::kSoundCount);
         // Every shipped tile is the placeholder its manifest records, and every looked-up name exists.
         const int atlas = FindMessage(messages, "MaterialTextureAtlas: loaded ");
         ASSERT_GE(atlas, 0);
@@ -87,10 +146,12 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
     const auto messages = game.LogMessages();
-    ExpectInOrder(messages, {"Main loop ended", "Shutting down application...", "WorldRenderer shut down",
-                             "Renderer shut down", "Window destroyed", "Application shut down cleanly",
-                             "Window destroyed"});
+    ExpectInOrder(messages, {"Main loop ended", "Shutting down application...", "SFX: Cleanly shut down",
+                             "WorldRenderer shut down", "Renderer shut down", "Window destroyed",
+                             "Application shut down cleanly", "Window destroyed"});
     EXPECT_EQ(messages.back(), "Window destroyed");
+    // Shutdown closes the device; the manager's destructor then finds nothing left to stop.
+    EXPECT_EQ(CountMessages(messages, "SFX: Cleanly shut down"), 1);
 }
 
 TEST(StartupTest, UnusableVideoDriverFailsWithExitCodeOne) {
@@ -145,4 +206,73 @@ TEST(StartupTest, AMissingPlantTableOnlyDisablesPlanting) {
                                        "Entering main loop..."});
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// Without a sound device (the disk driver writing into a folder that does not exist) the game
+// logs one error, registers no sound, and plays on silent.
+TEST(StartupTest, AMissingSoundDeviceOnlySilencesTheGame) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start({}, {{"SDL_AUDIO_DRIVER", "disk"},
+                                {"SDL_AUDIO_DISK_OUTPUT_FILE", (game.WorkDir() / "missing" / "out.raw").string()}}));
+    ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+
+    const auto messages = game.LogMessages();
+    ExpectInOrder(messages, {"WorldRenderer initialized", "SFX: Failed to open default audio device: ",
+                             "Entering main loop...", "Scene transition: Loading -> InGame (Play mode)",
+                             "Application shut down cleanly"});
+    EXPECT_EQ(CountMessages(messages, "SFX: "), 1) << game.Log();
+    EXPECT_EQ(CountOccurrences(game.Log(), "[ERROR] SFX: Failed to open default audio device: "), 1);
+}
+
+// What the sound device receives during one start-up, captured by SDL's disk driver (16-bit stereo
+// at 44100 Hz, here at four times real speed): the splash stinger at the master volume in both
+// channels, and silence before and after it.
+TEST(StartupTest, TheSoundOfAStartUpIsTheSplashStingerAlone) {
+    const auto& catalogue = SoundCatalogue::Registrations();
+    const auto stingerSound = std::find_if(catalogue.begin(), catalogue.end(),
+                                           [](const SoundRegistration& s) { return s.name == "splash_stinger"; });
+    ASSERT_NE(stingerSound, catalogue.end());
+    // The stinger is a steady tone that draws nothing from the sound randomness, so all of its
+    // takes are this one, whichever the game picks.
+    const SoundTake stinger = stingerSound->generator();
+    ASSERT_EQ(stingerSound->generator(), stinger);
+    // Its first sample is loud enough that the capture's first sound is where it begins.
+    ASSERT_FALSE(stinger.empty());
+    ASSERT_GT(std::abs(stinger[0]), 100);
+
+    GameProcess game;
+    const std::filesystem::path capture = game.WorkDir() / "capture.raw";
+    ASSERT_TRUE(game.Start({}, {{"SDL_AUDIO_DRIVER", "disk"},
+                                {"SDL_AUDIO_DISK_OUTPUT_FILE", capture.string()},
+                                {"SDL_AUDIO_DISK_TIMESCALE", "0.25"}}));
+    ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
+    // The device writes silence from the moment it opens; wait for the stinger and a second of
+    // silence behind it.
+    std::vector<std::int16_t> frames;
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    for (;;) {
+        frames = ReadSamples(capture);
+        const auto first = std::find_if(frames.begin(), frames.end(), [](std::int16_t s) { return s != 0; });
+        const std::size_t start = static_cast<std::size_t>(first - frames.begin());
+        if (first != frames.end() && frames.size() >= start + (stinger.size() + 44100) * 2) break;
+        ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "no stinger in " << frames.size() << " samples";
+        std::this_thread::sleep_for(std::chrono::milliseconds(100));
+    }
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+
+    frames = ReadSamples(capture);
+    std::size_t start = 0;
+    while (start < frames.size() && frames[start] == 0) ++start;
+    ASSERT_EQ(start % 2, 0u) << "the stinger does not begin on a left sample";
+    ASSERT_LE(start + stinger.size() * 2, frames.size());
+    // SDL mixes in float and converts back to 16 bits: within one step of the exact value.
+    for (std::size_t i = 0; i < stinger.size(); ++i) {
+        const float expected = static_cast<float>(stinger[i]) * SFXManager::kMasterVolume;
+        ASSERT_NEAR(frames[start + 2 * i], expected, 1.0f) << i;
+        ASSERT_NEAR(frames[start + 2 * i + 1], expected, 1.0f) << i;
+    }
+    for (std::size_t i = start + stinger.size() * 2; i < frames.size(); ++i) ASSERT_EQ(frames[i], 0) << i;
 }

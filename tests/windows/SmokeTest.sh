@@ -44,7 +44,8 @@ expect_in_order() {
     rest=$(messages "$folder")
     for text in "$@"; do
         local line
-        line=$(grep -nF -m1 -- "$text" <<<"$rest" | cut -d: -f1)
+        # grep finds nothing for a missing text; that is a failure to report, not one that ends the script.
+        line=$(grep -nF -m1 -- "$text" <<<"$rest" | cut -d: -f1 || true)
         if [ -z "$line" ]; then
             fail "missing or out of order: $text"
             return
@@ -87,6 +88,29 @@ find_window() {
 player=$scratch/Orvane
 cmake --install "$build" --prefix "$player" --strip >/dev/null
 
+# The sounds of the catalogue in registration order (audio/SoundCatalogue.cpp). The folder has no
+# data/sfx/, so start-up logs the device, then one fallback warning per sound, in this order.
+sound_names=(
+    dig_dirt step_dirt place_dirt dig_stone step_stone place_stone dig_wood step_wood place_wood dig_grass
+    step_grass place_grass dig_sand step_sand place_sand jump land eat horse_neigh spawn_pop crystal_chime eagle_cry
+    pump_slurp flame_burst freeze_crackle bow_shoot player_hurt player_death enemy_hurt enemy_death slime_squish
+    slime_death bat_squeak bat_death flame_loop pump_loop pickup_pop splash swim_loop step_water hotbar_tick
+    craft_done bag_open bag_close swing_whoosh arrow_thunk amulet_fanfare guardian_wake guardian_step guardian_toss
+    guardian_death matriarch_screech bat_dive scorpion_strike phantom_wail heartbeat_loop burn_sizzle eye_charge
+    eye_beam eye_blink eye_burst shark_lunge shark_bite shark_thrash shark_death leviathan_rumble leviathan_erupt
+    leviathan_roar leviathan_death colossus_step colossus_slam ice_shatter colossus_death spore_puff mother_groan
+    mother_scream mother_death gallop_loop saddle_mount saddle_dismount horse_exhausted wingbeat_loop player_whistle
+    snare_snap rope_deploy rope_creak sheep_baa cow_moo deer_snort camel_grunt cat_growl horse_snort slime_idle
+    slime_hop king_bellow bat_flutter worm_rustle scorpion_click phantom_whisper vessel_board vessel_thrust
+    splash_stinger splash_rise swarm_stirring meteor_incoming meteor_fall meteor_impact volcano_rumble
+    volcano_eruption click
+)
+sound_lines=("SFX: Audio device opened successfully (ID=")
+for name in "${sound_names[@]}"; do
+    sound_lines+=("SFX: Could not load '$name' from 'data/sfx/$name.ogg', generated procedural fallback (5 takes)")
+done
+[ "${#sound_lines[@]}" -eq 111 ] || fail "the list holds ${#sound_lines[@]} sound lines, expected 1 + 110"
+
 # 1. Start, draw, screenshot, close.
 start_game "$player"
 if ! wait_for_message "$player" "Entering main loop..."; then
@@ -101,7 +125,7 @@ expect_in_order "$player" "Logging system initialized" "=== Orvane Engine v0.1.0
     "MaterialDatabase: Loaded " "MaterialTextureAtlas: loaded " "ToolDatabase: Loaded 17 tools from data/tools.json" \
     "StructureDatabase: loaded " "PlantDatabase: loaded " "[ItemIconAtlas] Loaded " "[LurrinUI] Loaded tilesheet " \
     "[RadarIcons] Loaded 6/6 radar icons" "CaveWorldGenerator: " "Using CaveWorldGenerator (seed 42)" \
-    "EditorLayout initialized." "CreatureSpriteSheet: " "WorldRenderer initialized" "Entering main loop..."
+    "EditorLayout initialized." "CreatureSpriteSheet: " "WorldRenderer initialized" "${sound_lines[@]}" "Entering main loop..."
 # Every shipped file is found through the game's relative paths, as on Linux.
 messages "$player" | grep -F "materials from data/materials.json" >/dev/null || fail "materials not read from data/"
 messages "$player" | grep -F "MaterialTextureAtlas: loaded " | grep -F "(0 custom)" >/dev/null \
@@ -137,8 +161,9 @@ header=$(od -An -tx1 -N26 "${shot:-/dev/null}" | tr -d ' \n')
 "$ORVANE_WINE" taskkill /im Orvane.exe >/dev/null 2>&1 || fail "taskkill found no Orvane.exe"
 wait_for_exit
 [ "$exit_code" = 0 ] || fail "exit code $exit_code after a close request, expected 0"
-expect_in_order "$player" "Main loop ended" "Shutting down application..." "WorldRenderer shut down" \
-    "Renderer shut down" "Window destroyed" "Application shut down cleanly" "Window destroyed"
+expect_in_order "$player" "Main loop ended" "Shutting down application..." "SFX: Cleanly shut down" \
+    "WorldRenderer shut down" "Renderer shut down" "Window destroyed" "Application shut down cleanly" "Window destroyed"
+[ "$(messages "$player" | grep -cF "SFX: Cleanly shut down" || true)" = 1 ] || fail "\"SFX: Cleanly shut down\" not logged once"
 [ "$(messages "$player" | tail -n 1)" = "Window destroyed" ] || fail "the log does not end with \"Window destroyed\""
 [ -f "$player/crash_log.txt" ] || fail "no crash_log.txt in the working folder"
 
