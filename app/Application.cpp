@@ -239,8 +239,15 @@ void Application::InitializeWorldSystems() {
     m_FloatingTexts.Clear();
     m_FloatingTexts.Initialize();
 
+    // The reference for depth and altitude: the ground at the spawn column, else where the player starts.
+    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
+        m_SurfaceY = static_cast<float>(cave->SurfaceHeight(FloorToInt(m_Player.spawnX)) + 1);
+    } else {
+        m_SurfaceY = m_Player.y;
+    }
+
     m_WorldReady = true;
-    m_TestScenario.Begin(m_World, m_Fire, m_Camera.m_X, m_Camera.m_Y);
+    m_TestScenario.Begin(m_World, m_Fire, m_Player, m_Camera.m_X, m_Camera.m_Y);
     Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", DefaultScene::kName));
     ApplyDeveloperOverrides();
 }

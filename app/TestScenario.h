@@ -7,11 +7,19 @@
 // "living-world": a closed stone box around the given centre with a block of sand and a block of
 // water in its upper half and a pile of coal set alight on its floor; the log shows the sand
 // settling in the lower half, the water spreading over the floor and the fire burning out.
+//
+// "player-course": a closed stone hall whose floor runs under the player's feet, which becomes the
+// spawn point. To the right a wall of 5 cells, then one of 6, then a pit with two magma cells at
+// its far end under a wall to the ceiling; to the left a pool of water and a hanging rope. Once a
+// second it logs the player's position (relative to the spawn column and the floor row), the
+// highest point since the last report, health and flags, and a line whenever the player dies or
+// comes back.
 #pragma once
 
 #include <cstdint>
 
 class FireSystem;
+class Player;
 class World;
 
 class TestScenario {
@@ -20,15 +28,21 @@ public:
 
     // Builds the scenario the environment names, around (centreX, centreY); false when none was
     // asked for, or the name is unknown (logged).
-    bool Begin(World& world, FireSystem& fire, float centreX, float centreY);
+    bool Begin(World& world, FireSystem& fire, Player& player, float centreX, float centreY);
 
-    // Once a second of game time, logs the counts of the running scenario.
-    void Update(const World& world, float dt);
+    // Once a second of game time, logs the state of the running scenario.
+    void Update(const World& world, const Player& player, float dt);
 
 private:
+    enum class Kind { None, LivingWorld, PlayerCourse };
+
     void BuildLivingWorld(World& world, FireSystem& fire);
     void ReportLivingWorld(const World& world) const;
+    void BuildPlayerCourse(World& world, Player& player);
+    void WatchPlayer(const Player& player);
+    void ReportPlayer(const Player& player);
 
+    Kind m_Kind = Kind::None;      // the scenario that was built
     bool m_Running = false;        // a scenario was built
     int m_CentreX = 0;             // the middle of the box, world cells
     int m_CentreY = 0;
@@ -41,4 +55,6 @@ private:
     std::uint8_t m_WaterId = 0;
     std::uint8_t m_CoalId = 0;
     std::uint8_t m_FireId = 0;
+    float m_Peak = 0.0f;           // the player's highest top (least y) since the last report
+    bool m_WasDead = false;        // the player's dead flag in the previous frame
 };

@@ -43,13 +43,10 @@ constexpr float kLandingPose = 0.22f;          // seconds of landing pose
 constexpr int kMaxStepUp = 6;                  // the ground row plus a wall of 5
 constexpr float kPushFactor = 2400.0f;         // impulse per unit of speed and second on a body
 
-// One sub-step moves at most half a cell. The row and column tests look only at the row or column
-// the leading edge is in after the sub-step, and a body resting against a wall on its right
-// already counts the wall column as its leading one; a whole-cell sub-step from there would land
-// in the next column and never test the wall, and longer ones would let a fast fall skip a
-// one-cell floor. Half a cell visits every row and column the edge passes, the touching one too.
-constexpr float kSubStep = 0.5f;
-// A speed the settings turned absurd must not hang the frame; 2048 cells is far beyond any fall.
+// One sub-step moves at most one cell, so the leading edge meets every row and column it passes;
+// with longer sub-steps a fast fall could go from above a one-cell floor to below it in one go.
+constexpr float kSubStep = 1.0f;
+// A speed the settings turned absurd must not hang the frame; 4096 cells is far beyond any fall.
 constexpr int kMaxSubSteps = 4096;
 
 constexpr float kMagmaInterval = 0.75f;        // seconds between magma hits (doubled when resistant)
@@ -75,8 +72,11 @@ struct CellSpan {
     std::int64_t last;
 };
 
+// The columns the box overlaps. A right edge exactly on a column border does not reach into that
+// column, just as a left edge on a border does not reach into the column to its left: otherwise a
+// body stopped against a wall on its right would count the wall under its feet and cling to it.
 CellSpan Columns(float x) {
-    return {FloorToInt(x - kHalfWidth), FloorToInt(x + kHalfWidth)};
+    return {FloorToInt(x - kHalfWidth), static_cast<std::int64_t>(TruncToInt(std::ceil(x + kHalfWidth))) - 1};
 }
 
 CellSpan Rows(float y) {
@@ -324,7 +324,7 @@ bool Player::ResolveVertical(World& world) {
 
 bool Player::ResolveHorizontal(World& world) {
     if (vx > 0.0f) {
-        const int column = FloorToInt(x + kHalfWidth);
+        const int column = static_cast<int>(Columns(x).last);
         return BlockOrStepUp(world, column, static_cast<float>(column) - kHalfWidth);
     }
     if (vx < 0.0f) {

@@ -320,3 +320,21 @@ TEST_F(PlayerBodyTest, ARespawnPointWhoseChunksWereUnloadedHoldsTheBodyStill) {
     Step(player, 0.0f, false, 60);
     EXPECT_EQ(player.y + 8.0f, static_cast<float>(kGround)) << "fell to the floor once the chunk came";
 }
+
+TEST_F(PlayerBodyTest, AWallOnEitherSideNeverHoldsTheBodyUpInTheAir) {
+    struct Case {
+        float moveX;
+        float stopX;  // the body's edge on the wall's face
+    };
+    for (const Case c : {Case{1.0f, 38.0f}, Case{-1.0f, 13.0f}}) {
+        BuildFloor();
+        Fill(40, kGround - 90, 50, kGround - 1, TestTables::kPlain);  // higher than a jump
+        Fill(0, kGround - 90, 10, kGround - 1, TestTables::kPlain);
+        Player player = StandingAt(25.5f);
+        Step(player, c.moveX, true, 20);  // jump and press against the wall on the way up
+        ASSERT_LT(player.y + 8.0f, static_cast<float>(kGround - 20));
+        Step(player, c.moveX, false, 120);
+        EXPECT_FLOAT_EQ(player.x, c.stopX) << c.moveX;
+        EXPECT_EQ(player.y + 8.0f, static_cast<float>(kGround)) << "slid down to the floor, moving " << c.moveX;
+    }
+}
