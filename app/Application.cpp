@@ -219,9 +219,22 @@ void Application::InitializeWorldSystems() {
         return;
     }
 
-    // The land around the player streams in through the chunk worker from the first frame on.
+    // The chunks around the spawn are built here, so the player stands on ground from the first
+    // frame (the body waits at the edge of land that has not arrived); the rest streams in through
+    // the chunk worker.
     m_LoadingStatus = "Shaping the land";
     PumpLoadingScreen();
+    const int spawnChunkX = FloorToInt(m_Player.x * (1.0f / static_cast<float>(WorldChunk::kSize)));
+    const int spawnChunkY = FloorToInt(m_Player.y * (1.0f / static_cast<float>(WorldChunk::kSize)));
+    int preloaded = 0;
+    for (int row = spawnChunkY - 1; row <= spawnChunkY + 1; ++row) {
+        for (int column = spawnChunkX - 1; column <= spawnChunkX + 1; ++column) {
+            m_World.Chunks().GetOrCreateChunk(column, row);
+            m_LoadingProgress = static_cast<float>(++preloaded) / 9.0f;
+            PumpLoadingScreen();
+        }
+    }
+    Logger::Log(LogLevel::INFO, LogFormat("Preloaded {} chunks around spawn ({}, {})", preloaded, spawnChunkX, spawnChunkY));
 
     if (!m_Crafting.Load("data/recipes.json")) {
         Logger::Log(LogLevel::WARN, "CraftingSystem: recipes.json not loaded \xE2\x80\x94 crafting disabled.");

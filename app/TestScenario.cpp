@@ -144,10 +144,13 @@ void TestScenario::WatchPlayer(const Player& player) {
     const float relativeY = player.y - static_cast<float>(m_CentreY);
     m_Peak = std::min(m_Peak, relativeY);
     if (player.dead != m_WasDead) {
+        // With the game time, since a busy machine stretches game seconds in wall-clock time.
         if (player.dead) {
-            Logger::Log(LogLevel::INFO, LogFormat("[Scenario] player-course: died at x {:.1f}", relativeX));
+            Logger::Log(LogLevel::INFO,
+                        LogFormat("[Scenario] player-course: died at x {:.1f} after {:.2f}s", relativeX, m_Clock));
         } else {
-            Logger::Log(LogLevel::INFO, LogFormat("[Scenario] player-course: back at x {:.1f} y {:.1f}", relativeX, relativeY));
+            Logger::Log(LogLevel::INFO, LogFormat("[Scenario] player-course: back at x {:.1f} y {:.1f} after {:.2f}s",
+                                                  relativeX, relativeY, m_Clock));
         }
     }
     m_WasDead = player.dead;

@@ -48,17 +48,15 @@ std::optional<Report> WaitForReport(const GameProcess& game, int after, const st
     return last;
 }
 
-// Milliseconds of the day of the first log line containing text, or -1.
-long long LineTime(const GameProcess& game, const std::string& text) {
-    const std::string log = game.Log();
-    const size_t at = log.find(text);
-    if (at == std::string::npos) return -1;
-    const size_t lineStart = log.rfind('\n', at);
-    int h = 0, m = 0, s = 0, ms = 0;
-    if (std::sscanf(log.c_str() + (lineStart == std::string::npos ? 0 : lineStart + 1), "[%d:%d:%d.%d]", &h, &m, &s, &ms) != 4) {
-        return -1;
+// The game time ("after {s}s") of the first log message that starts with prefix, or -1.
+double EventTime(const GameProcess& game, const std::string& prefix) {
+    for (const std::string& message : game.LogMessages()) {
+        if (message.rfind(prefix, 0) != 0) continue;
+        const size_t at = message.rfind(" after ");
+        double seconds = -1.0;
+        if (at != std::string::npos && std::sscanf(message.c_str() + at, " after %lfs", &seconds) == 1) return seconds;
     }
-    return ((h * 60LL + m) * 60LL + s) * 1000LL + ms;
+    return -1.0;
 }
 
 } // namespace
@@ -106,12 +104,13 @@ TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     // Death, and the return to the spawn point 3 s later.
     ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: died at", std::chrono::seconds(40))) << game.Log();
     ASSERT_TRUE(game.KeyUp("d"));
-    ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: back at x 0.5 y -8.0", std::chrono::seconds(10)))
+    ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: back at x 0.5 y -8.0", std::chrono::seconds(20)))
         << game.Log();
-    const long long deadFor = LineTime(game, "[Scenario] player-course: back at") -
-                              LineTime(game, "[Scenario] player-course: died at");
-    EXPECT_GE(deadFor, 2900);
-    EXPECT_LE(deadFor, 3600);
+    // 3 s of game time; the clock moves in frame steps of at most 0.033 s.
+    const double died = EventTime(game, "[Scenario] player-course: died at");
+    const double back = EventTime(game, "[Scenario] player-course: back at");
+    ASSERT_GE(died, 0.0) << game.Log();
+    EXPECT_NEAR(back - died, 3.0, 0.04);
 
     // The camera follows: the player's rectangle is in the middle of the picture.
     std::this_thread::sleep_for(std::chrono::seconds(2));
