@@ -239,9 +239,22 @@ void Application::InitializeWorldSystems() {
         return;
     }
 
-    // The land around the player streams in through the chunk worker from the first frame on.
+    // The chunks around the spawn are built here, so the player stands on ground from the first
+    // frame (the body waits at the edge of land that has not arrived); the rest streams in through
+    // the chunk worker.
     m_LoadingStatus = "Shaping the land";
     PumpLoadingScreen();
+    const int spawnChunkX = FloorToInt(m_Player.x * (1.0f / static_cast<float>(WorldChunk::kSize)));
+    const int spawnChunkY = FloorToInt(m_Player.y * (1.0f / static_cast<float>(WorldChunk::kSize)));
+    int preloaded = 0;
+    for (int row = spawnChunkY - 1; row <= spawnChunkY + 1; ++row) {
+        for (int column = spawnChunkX - 1; column <= spawnChunkX + 1; ++column) {
+            m_World.Chunks().GetOrCreateChunk(column, row);
+            m_LoadingProgress = static_cast<float>(++preloaded) / 9.0f;
+            PumpLoadingScreen();
+        }
+    }
+    Logger::Log(LogLevel::INFO, LogFormat("Preloaded {} chunks around spawn ({}, {})", preloaded, spawnChunkX, spawnChunkY));
 
     if (!m_Crafting.Load("data/recipes.json")) {
         Logger::Log(LogLevel::WARN, "CraftingSystem: recipes.json not loaded \xE2\x80\x94 crafting disabled.");
@@ -259,8 +272,15 @@ void Application::InitializeWorldSystems() {
     m_FloatingTexts.Clear();
     m_FloatingTexts.Initialize();
 
+    // The reference for depth and altitude: the ground at the spawn column, else where the player starts.
+    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
+        m_SurfaceY = static_cast<float>(cave->SurfaceHeight(FloorToInt(m_Player.spawnX)) + 1);
+    } else {
+        m_SurfaceY = m_Player.y;
+    }
+
     m_WorldReady = true;
-    m_TestScenario.Begin(m_World, m_Fire, m_Camera.m_X, m_Camera.m_Y);
+    m_TestScenario.Begin(m_World, m_Fire, m_Player, m_Camera.m_X, m_Camera.m_Y);
     Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", DefaultScene::kName));
     ApplyDeveloperOverrides();
 }

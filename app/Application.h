@@ -9,6 +9,8 @@
 #include "app/SceneState.h"
 #include "app/TestScenario.h"
 #include "audio/SFXManager.h"
+#include "app/UiCapture.h"
+#include "creatures/CreatureSpawner.h"
 #include "core/Camera.h"
 #include "core/InputManager.h"
 #include "core/Renderer.h"
@@ -17,19 +19,25 @@
 #include "gameplay/CraftingSystem.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/Player.h"
+#include "render/DayNightCycle.h"
 #include "render/FloatingTextSystem.h"
 #include "render/ParticleSystem.h"
 #include "render/WorldRenderer.h"
 #include "render/WorldViewOverlays.h"
 #include "world/CellNetworkSystem.h"
 #include "world/CellSimulation.h"
+#include "world/ExplosionSystem.h"
 #include "world/FireSystem.h"
+#include "world/PhysicsBodySystem.h"
 #include "world/World.h"
 #include "worldgen/WorldGenSettings.h"
 
 #include <cstdint>
 #include <string>
 #include <vector>
+
+class SFXManager;
+struct FrameTrace;
 
 class Application {
 public:
@@ -45,10 +53,58 @@ public:
     void Shutdown();
 
 private:
+    friend class ApplicationTestAccess;  // the frame's tests drive single updates
+
     // One frame: events, then the game update, then the render pass.
     void ProcessEvents();
     void Update(float dt);
     void Render(float dt);
+
+    // Parts of the game update (ApplicationUpdate.cpp), in the order the frame runs them.
+    void MarkStep(int step);
+    void PlaySound(const char* name);
+    void IntegrateChunks();
+    void SimulateWorld(float dt);
+    void CarryPlayerOnBodies();
+    void UpdateOnFoot(float dt);
+    void FollowPlayerWithCamera(float dt);
+
+    // Steps of the frame whose rules are not in this build yet; each is called at its place.
+    void UpdateMagmaAndAmbience(float dt);
+    void UpdateMusicLevel(float dt);
+    void UpdateAmbientCreatureCalls(float dt);
+    void UpdateAudioEnable();
+    void AdvanceBowTimers(float dt);
+    void AdvanceSleepFade(float dt);
+    void UpdateSplashScene(float dt);
+    void UpdateMainMenuScene();
+    void UpdateStationKeys(const UiCapture& capture);
+    void UpdateEditingCamera(const UiCapture& capture);
+    void UpdateAimPoint();
+    void PanCamera(const UiCapture& capture);
+    void UpdateSwing(float dt);
+    void UpdateBow(float dt);
+    void UpdateElementTools(float dt);
+    void UpdateRightButton(float dt);
+    void UpdateHotbarKeys();
+    void UpdateHeldTool();
+    void UpdateHotbarWheel();
+    void UpdateTutorialContext(float dt);
+    void UpdateTimedEffects(float dt);
+    void UpdateNightSpawns(float dt);
+    void UpdateCreatures(float dt);
+    void UpdateBosses(float dt);
+    void UpdateEagle(float dt);
+    void ScatterItemsOnDeath();
+    void UpdateBossDefeats();
+    void UpdateTrophiesAndExpeditions();
+    void UpdateHorseRiding(float dt);
+    void UpdatePlantsAndProjectiles(float dt);
+    void UpdateGolemSlam();
+    void UpdateHurtFeedback(float dt);
+    void UpdateWorldEvents(float dt);
+    void UpdateWeather(float dt);
+    void UpdateLights(float dt);
 
     // Start-up.
     void PlaceSpawn();
@@ -96,6 +152,17 @@ private:
     bool m_WorldReady = false;           // world entry has completed
     float m_LoadingProgress = 0.0f;      // 0 .. 1, shown by the loading screen
     float m_ChunkUnloadTimer = 0.0f;     // seconds since far chunks were last unloaded
+    float m_CraftFlashTimer = 0.0f;      // written by the crafting window when a craft completes
+    std::int32_t m_CraftFlashRecipe = -1;  // recipe the crafting window flashes; -1 when none
+    float m_LastCraftFlash = 0.0f;       // m_CraftFlashTimer as the previous frame began
+    float m_SurfaceY = 0.0f;             // surface row at the spawn column + 1, set at world entry
+    bool m_CameraFollow = true;          // the camera follows the player
+    ExplosionSystem m_Explosions;        // blasts in the cell world
+    PhysicsBodySystem m_Bodies;          // rigid bodies made of cells
+    DayNightCycle m_DayNight;            // the clock of day and night
+    CreatureSpawner m_CreatureSpawner;   // populates chunks once, as they arrive
+    UiCaptureReader m_ReadUiCapture = &ReadImGuiCapture;  // the user interface's claims on input
+    FrameTrace* m_FrameTrace = nullptr;  // tests only: what each frame did
     ParticleSystem m_Particles;          // debris, dust and sprays
     FloatingTextSystem m_FloatingTexts;  // messages, damage numbers and pickup notices over the world
     CellSimulation m_CellSimulation;     // powders and liquids; no explosion system to report to yet

@@ -17,6 +17,7 @@ void Application::Render(float /*dt*/) {
         // The world pass, back to front: sky and backdrops, then the chunks, then what stands in the world.
         m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
         m_Particles.Render(m_Camera, m_Window);
+        m_WorldRenderer.RenderPlayer({m_Player.x, m_Player.y, m_Player.hurtFlash, m_Player.dead}, m_Camera, m_Window);
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
         m_TestScenario.DrawUi(m_Camera);

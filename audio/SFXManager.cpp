@@ -91,9 +91,13 @@ PositionalMix SFXManager::MixAt(float dx, float dy) {
     return mix;
 }
 
-void SFXManager::Play(const std::string& name) { PlayVoice(name, 1.0f, 0.0f); }
+void SFXManager::Play(const std::string& name) {
+    if (m_RequestLog) m_RequestLog->push_back(name);
+    PlayVoice(name, 1.0f, 0.0f);
+}
 
 void SFXManager::PlayAt(const std::string& name, float x, float y) {
+    if (m_RequestLog) m_RequestLog->push_back(name);
     const PositionalMix mix = MixAt(x - m_ListenerX, y - m_ListenerY);
     if (mix.audible) PlayVoice(name, mix.volume, mix.pan);
 }
@@ -186,6 +190,7 @@ void SFXManager::PlayVoice(const std::string& name, float volume, float pan) {
 }
 
 void SFXManager::PlayLoop(const std::string& name) {
+    if (m_RequestLog) m_RequestLog->push_back(name);
     if (!m_DeviceOpen || !m_Enabled) return;
     SfxLoop& loop = m_Loops[name];
     loop.wanted = true;

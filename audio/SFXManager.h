@@ -88,6 +88,10 @@ public:
         m_ListenerX = x;
         m_ListenerY = y;
     }
+    // Tests only: every name asked of Play, PlayAt and PlayLoop is appended to requests as well
+    // (null: nothing is recorded), whether or not a device is open or effects are on.
+    void RecordRequestsInto(std::vector<std::string>* requests) { m_RequestLog = requests; }
+
     // Off while sound effects are switched off; the caller follows a switch to off with StopAll.
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
     bool IsEnabled() const { return m_Enabled; }
@@ -123,6 +127,7 @@ private:
     bool m_DeviceOpen = false;                            // every playing call waits for it
     SoundGroup m_MixerRoot;                               // root of the volume-group tree
     std::unordered_map<std::string, float> m_SoundVolumes;  // per-sound volume 0..1 (absent = 1)
+    std::vector<std::string>* m_RequestLog = nullptr;     // tests: the names asked for, when set
     bool m_Enabled = true;                                // false while effects are switched off
     float m_ListenerX = 0.0f;                             // listener in world pixels
     float m_ListenerY = 0.0f;

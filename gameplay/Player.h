@@ -4,11 +4,18 @@
 // that the game update moves through the cell world. Every field is public: the game update, the
 // creatures and the player drawer read and write the record directly. Damage always goes through
 // TakeDamage, so every hit obeys the same invulnerability and death rule. Main thread only.
+//
+// Update moves the box with gravity, walking, jumping (coyote time, a jump buffer and a cut on
+// release), swimming, rope climbing and a step-up over walls of up to 5 cells, in sub-steps of at
+// most one cell so that no row or column is skipped. Solid and powder cells block, and so do the
+// cells of chunks that are not loaded: the body waits at their edge instead of falling into space
+// that has not arrived yet (a respawn point whose chunks were unloaded holds the body still).
 #pragma once
 
 #include <cstdint>
 
 class PhysicsBodySystem;
+class World;
 
 class Player {
 public:
@@ -19,6 +26,25 @@ public:
 
     // Applies a hit unless the player is invulnerable or dead; true when it was applied.
     bool TakeDamage(int amount);
+
+    // Health back, up to 100 + maxHpBonus; nothing while dead.
+    void Heal(int amount);
+
+    // One step of the body: moveX in -1 .. 1, jump while the jump input is held. bodies may be
+    // null (no rigid bodies to collide with).
+    void Update(float dt, float moveX, bool jump, World& world, PhysicsBodySystem* bodies);
+
+    // Points the aim direction from the chest toward a world point and turns the body toward it.
+    void AimAt(float worldX, float worldY);
+
+    // Magma, plasma and burial damage for the cells the body box overlaps; the end of Update.
+    void CheckHazards(float dt, World& world);
+
+    // Collision steps of Update.
+    bool IsSolidAt(World& world, int cellX, int cellY) const;
+    bool ResolveVertical(World& world);    // true when the body hit a floor or a ceiling
+    bool ResolveHorizontal(World& world);  // true when the body was stopped
+    bool BlockOrStepUp(World& world, int column, float stopX);
 
     // Movement settings, copied from the scene at start-up.
     float gravity = 600.0f;           // downward acceleration, cells/s²

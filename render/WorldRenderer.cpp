@@ -349,3 +349,28 @@ void WorldRenderer::DrawPixelBuffer(PixelBuffer& buffer, float x, float y, const
     glBindVertexArray(0);
     ShaderProgram::Unbind();
 }
+
+void WorldRenderer::RenderPlayer(const PlayerDrawState& player, const Camera& camera, const Window& window) {
+    if (!m_Initialized) return;
+    // Warm yellow; greyed while dead, and flushed red for the moment after a hit.
+    float red = 0.95f, green = 0.78f, blue = 0.30f;
+    if (player.dead) {
+        red = green = blue = 0.45f;
+    } else if (player.hurtFlash > 0.0f) {
+        red = 1.0f;
+        green = 0.35f;
+        blue = 0.30f;
+    }
+    float viewProj[16];
+    camera.BuildViewProjection(viewProj, window.GetWidth(), window.GetHeight());
+    m_LineProgram.Bind();
+    m_LineProgram.SetMat4("u_ViewProj", viewProj);
+    m_LineProgram.SetVec4("u_Color", red, green, blue, 1.0f);
+    // The shared quad is 256 model units a side; its texture coordinates are ignored here.
+    SetModel(glGetUniformLocation(m_LineProgram.GetId(), "u_Model"), player.x - 2.0f, player.y, 4.0f / kChunkSize,
+             8.0f / kChunkSize);
+    glBindVertexArray(m_QuadVao);
+    DrawQuad();
+    glBindVertexArray(0);
+    ShaderProgram::Unbind();
+}

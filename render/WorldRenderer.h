@@ -25,6 +25,15 @@ struct ChunkRange {
     int cy1 = -1;
 };
 
+// What the player drawing needs of the player body; the game update fills it each frame (the
+// renderer sits below the gameplay rules and never sees the Player itself).
+struct PlayerDrawState {
+    float x = 0.0f;          // horizontal centre of the 4 x 8 body box, world cells
+    float y = 0.0f;          // top edge of the box; the feet are at y + 8
+    float hurtFlash = 0.0f;  // seconds of hurt flash left
+    bool dead = false;       // lying dead, waiting for the respawn
+};
+
 // glBlendFunc and glDrawArrays, which the shared loader table lacks: looked up by name on the first
 // call that finds them and kept. A call whose entry point cannot be found does nothing.
 void CallGlBlendFunc(unsigned sfactor, unsigned dfactor);
@@ -50,6 +59,9 @@ public:
     void RenderWorld(World& world, const Camera& camera, const Window& window, const WorldViewOverlays& overlays);
     void RenderDebugView(World& world, const Camera& camera, const Window& window, int mode);
     void RenderChunkGrid(World& world, const Camera& camera, const Window& window);
+
+    // The player as a flat rectangle of its body box, until the player has its sprites.
+    void RenderPlayer(const PlayerDrawState& player, const Camera& camera, const Window& window);
 
     // Draws a pixel buffer into the world, one texel per cell, its top-left corner at (x, y). The
     // caller uploads its changes first and owns the blend state.

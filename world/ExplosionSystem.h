@@ -20,6 +20,10 @@ public:
 
     const std::vector<IgnitionCell>& QueuedIgnitions() const { return m_Ignitions; }
 
+    // The frame's blasts and the ageing of their flashes; nothing to run until blasts exist.
+    void Update() {}
+    void DecayFlashes(float /*dt*/) {}
+
 private:
     std::vector<IgnitionCell> m_Ignitions;  // reported cells, oldest first
 };

@@ -77,3 +77,28 @@ TEST_F(ChunkStreamingTest, EveryTwoSecondsFarUnchangedChunksAreDropped) {
     StreamUntil(1);
     EXPECT_NE(m_Store.FindChunk(10, 0), nullptr);
 }
+
+TEST_F(ChunkStreamingTest, TheChunksAroundTheBodyReachOneChunkFurtherWhereItIsHeading) {
+    struct Case {
+        float x, y, vx, vy;
+        ChunkStreaming::ChunkSpan span;
+    };
+    // Divisions round toward zero: left of 0 a chunk is added on top of the -1.
+    const Case cases[] = {
+        {100.0f, 100.0f, 0.0f, 0.0f, {-1, 2, -1, 3}},
+        {100.0f, 100.0f, 50.0f, 0.0f, {-1, 3, -1, 3}},     // moving right
+        {100.0f, 100.0f, -50.0f, 0.0f, {-2, 2, -1, 3}},    // moving left
+        {100.0f, 100.0f, 0.0f, 300.0f, {-1, 2, -1, 4}},    // falling
+        {100.0f, 100.0f, 0.0f, -300.0f, {-1, 2, -1, 3}},   // rising: no look-ahead up
+        {-600.0f, -600.0f, 0.0f, 0.0f, {-4, 0, -4, 1}},
+    };
+    for (const Case& c : cases) {
+        const ChunkStreaming::ChunkSpan span = ChunkStreaming::AroundBody(c.x, c.y, c.vx, c.vy);
+        EXPECT_EQ(span.cx0, c.span.cx0) << c.x << "," << c.y << " v " << c.vx << "," << c.vy;
+        EXPECT_EQ(span.cx1, c.span.cx1) << c.x << "," << c.y << " v " << c.vx << "," << c.vy;
+        EXPECT_EQ(span.cy0, c.span.cy0) << c.x << "," << c.y << " v " << c.vx << "," << c.vy;
+        EXPECT_EQ(span.cy1, c.span.cy1) << c.x << "," << c.y << " v " << c.vx << "," << c.vy;
+    }
+    ChunkStreaming::RequestAroundBody(m_Store, 100.0f, 100.0f, 0.0f, 0.0f);
+    EXPECT_EQ(StreamUntil(20).size(), 20u);  // 4 columns by 5 rows of chunks
+}

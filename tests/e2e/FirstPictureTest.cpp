@@ -92,7 +92,9 @@ TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
     // The furniture scan runs every frame in the game, so its counters report real scans.
     ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "furniture-scan"}}));
     ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
-    ASSERT_TRUE(WaitForPerfLines(game, 2, true)) << game.Log();
+    // Three reports: the chunks around the walking player's body stream in beside the visible ones,
+    // and on a busy machine the worker may still be at them during the first.
+    ASSERT_TRUE(WaitForPerfLines(game, 3, true)) << game.Log();
 
     const std::vector<PerfLine> perf = PerfLines(game.Log());
     for (const PerfLine& line : perf) {
@@ -111,18 +113,20 @@ TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
     EXPECT_GE(perf[1].seconds - perf[0].seconds, 2.9);
     EXPECT_LE(perf[1].seconds - perf[0].seconds, 5.0);
     // The view spans several chunks, and all of them came in.
-    EXPECT_GE(perf[1].chunks, 4);
-    EXPECT_EQ(perf[1].chunks, perf[0].chunks);
+    EXPECT_GE(perf[2].chunks, 4);
+    EXPECT_EQ(perf[2].chunks, perf[1].chunks);
 
     const Screenshot shot = game.TakeScreenshot();
     ASSERT_EQ(shot.width, 1600);
     ASSERT_EQ(shot.height, 900);
     // Air above, ground below, in every third of the width: the view crosses chunk borders (a
     // chunk is 256 cells, the view more than 500 wide), so each third is drawn from its own chunks.
+    // The camera follows the player, who stands on the surface in the middle of the picture: the
+    // ground is the band under the surface (caves open up further down).
     for (const int third : {0, 1, 2}) {
         const int x0 = third * 533 + 5;
         const int x1 = x0 + 520;
-        EXPECT_GE(TerrainShare(shot, x0, x1, 700, 895), 0.95) << "ground of third " << third;
+        EXPECT_GE(TerrainShare(shot, x0, x1, 560, 700), 0.95) << "ground of third " << third;
         EXPECT_LE(TerrainShare(shot, x0, x1, 5, 250), 0.05) << "sky of third " << third;
     }
 

@@ -2,7 +2,7 @@
 // radar strips and sets up the editor layout in their places; the "ui-skin" scenario draws the
 // skin's tiles, a button and bars at 0, 0.5 and 1 plus a half-health bar over the player, and an
 // F12 screenshot shows the tilesheet's art, or, with the art taken away, the flat fallback.
-#include "app/TestScenario.h"
+#include "app/scenarios/UiSkinScenario.h"
 #include "tests/support/GameProcess.h"
 
 #include <stb_image.h>

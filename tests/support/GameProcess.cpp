@@ -149,11 +149,23 @@ unsigned long GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
 }
 
 bool GameProcess::PressKey(const std::string& key) {
+    return SendKey("key", key);
+}
+
+bool GameProcess::KeyDown(const std::string& key) {
+    return SendKey("keydown", key);
+}
+
+bool GameProcess::KeyUp(const std::string& key) {
+    return SendKey("keyup", key);
+}
+
+bool GameProcess::SendKey(const std::string& action, const std::string& key) {
     if (WaitForWindow() == 0) return false;
     int code = -1;
     // Real key events through XTEST to the focused window: SDL ignores synthetic (sent) events.
     RunCommand(OnDisplay("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; ") +
-                   OnDisplay("xdotool key " + key),
+                   OnDisplay("xdotool " + action + " " + key),
                &code);
     return code == 0;
 }

@@ -20,7 +20,10 @@ std::string MaterialsJson() {
   {"id": 21, "name": "swamp_water", "category": "Liquid", "color": "#3D6B4F", "base_health": 0},
   {"id": 22, "name": "water", "category": "Liquid", "color": "#2850A0C8", "base_health": 0},
   {"id": 24, "name": "torch", "color": "#FFAA44", "base_health": 5},
-  {"id": 48, "name": "fire", "category": "Gas", "color": "#FF7814", "base_health": 90}
+  {"id": 48, "name": "fire", "category": "Gas", "color": "#FF7814", "base_health": 90},
+  {"id": 54, "name": "magma", "category": "Liquid", "color": "#FF5A1E", "base_health": 1},
+  {"id": 104, "name": "rope", "color": "#B8925A", "base_health": 10},
+  {"id": 107, "name": "plasma", "category": "Gas", "color": "#FF66FF", "base_health": 1}
 ])";
 }
 

@@ -1,8 +1,8 @@
 // TestTables: small material and structure tables with known values for the world tests.
 //
-// The ids of "water", "torch" and "fire" match the shipped table (22, 24, 48): the chunk keeps
-// them in function-local statics once looked up, so every table a test process loads must agree
-// on them.
+// The ids of "water", "torch", "fire", "magma", "rope" and "plasma" match the shipped table (22,
+// 24, 48, 54, 104, 107): the chunk and the player keep some of them in function-local statics
+// once looked up, so every table a test process loads must agree on them.
 #pragma once
 
 #include <cstdint>
@@ -20,6 +20,9 @@ constexpr std::uint8_t kSwamp = 21;     // Liquid, not "water"
 constexpr std::uint8_t kWater = 22;     // "water": Liquid, colour (40, 80, 160), alpha 200, no noise
 constexpr std::uint8_t kTorch = 24;     // "torch": Solid
 constexpr std::uint8_t kFire = 48;      // "fire": Gas, base health 90
+constexpr std::uint8_t kMagma = 54;     // "magma": Liquid
+constexpr std::uint8_t kRope = 104;     // "rope": Solid in the table, climbable for the player
+constexpr std::uint8_t kPlasma = 107;   // "plasma": Gas
 
 constexpr std::uint8_t kGreenTint = 1;  // structure: tint (0, 255, 0, 128)
 constexpr std::uint8_t kNoTint = 2;     // structure: tint alpha 0
