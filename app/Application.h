@@ -12,6 +12,7 @@
 #include "core/InputManager.h"
 #include "core/Renderer.h"
 #include "core/Window.h"
+#include "editor/DevConsole.h"
 #include "gameplay/CraftingSystem.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/Player.h"
@@ -59,6 +60,9 @@ private:
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
 
+    // The systems the developer console's commands act on this frame.
+    DevConsoleTargets DevConsoleTargetsForFrame();
+
     // Adds a frame's phase times and logs the "[PERF]" line when its window is full.
     void RecordFrameTimes(std::uint64_t t0, std::uint64_t t1, std::uint64_t t2, std::uint64_t t3,
                           std::uint64_t frequency, double msPerTick);
@@ -100,4 +104,15 @@ private:
     CellNetworkSystem m_CellNetworks;    // conduits
     FireSystem m_Fire;                   // burning cells
     TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
+
+    // Developer tools: the console (grave key) and the switches its commands reach.
+    bool m_PostFxTuningOpen = false;     // the PostFX Tuning window is shown
+    bool m_FogOff = false;               // full visibility, fog and darkness off; cleared at world entry
+    DevConsole m_DevConsole;             // cheat and test commands; its history lives as long as we do
+    bool m_FlyMode = false;              // free flight ("superman"), carried out by the game update
+    bool m_GliderEquipped = false;       // travel gear in use: glider (item 135),
+    bool m_RocketSledEquipped = false;   // rocket sled (138),
+    bool m_JetpackEquipped = false;      // jetpack (146)
+    bool m_RocketBoarded = false;        // and rocket (148)
+    bool m_CameraFollow = true;          // the camera follows the player; the console's teleports set it
 };
