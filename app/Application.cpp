@@ -250,7 +250,7 @@ void Application::InitializeWorldSystems() {
     // Keepers: the console's directory from the cave generator's lairs. Nobody has been defeated
     // until the bosses, their amulets and the expeditions exist, and so far the defeat callback
     // fells nothing.
-    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
+    if (auto* cave = dynamic_cast<CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         m_DevConsole.SetBossDirectory(BuildBossDirectory(*cave, {}));
         m_DevConsole.m_OnBossDefeat = [](const std::string&) { return std::string(); };
     } else {

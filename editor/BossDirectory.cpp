@@ -22,7 +22,10 @@ BossDirectoryEntry Absent(const char* name) {
 
 } // namespace
 
-BossDirectory BuildBossDirectory(const CaveWorldGenerator& g, const std::array<bool, kKeeperCount>& slain) {
+BossDirectory BuildBossDirectory(CaveWorldGenerator& g, const std::array<bool, kKeeperCount>& slain) {
+    // Until the carving has run (perhaps right now on the chunk worker) the Guardian's row is not
+    // known, and reading it would race with that thread.
+    g.EnsureCavesCarved();
     BossDirectory directory;
     directory.reserve(kKeeperCount);
     // The first three Keepers live in every cave world.

@@ -31,4 +31,6 @@ inline constexpr int kKeeperCount = 7;
 // The directory of a cave world in Keeper order (Guardian, Slime King, Eye of the Void, Deep Shark,
 // Sand Leviathan, Frost Colossus, Spore Mother), each at its lair; a Keeper whose lair the
 // generator did not place is listed as absent at (0, 0). slain[i] marks the i-th as defeated.
-BossDirectory BuildBossDirectory(const CaveWorldGenerator& generator, const std::array<bool, kKeeperCount>& slain);
+// The Guardian's row is found by the cave carving, so the caves are carved first (at once when
+// that has already happened).
+BossDirectory BuildBossDirectory(CaveWorldGenerator& generator, const std::array<bool, kKeeperCount>& slain);

@@ -97,8 +97,8 @@ protected:
         delete s_VideoDriver;
     }
 
-    static const CaveWorldGenerator& Cave() {
-        return *dynamic_cast<const CaveWorldGenerator*>(s_World->Chunks().CurrentGenerator());
+    static CaveWorldGenerator& Cave() {
+        return *dynamic_cast<CaveWorldGenerator*>(s_World->Chunks().CurrentGenerator());
     }
 
     static void Run(const std::vector<Row>& rows) {
@@ -412,8 +412,10 @@ TEST_F(DevConsoleCommandsTest, TravelGearAndSupplies) {
 }
 
 TEST_F(DevConsoleCommandsTest, TheKeepersAreListedVisitedAndFelled) {
-    const CaveWorldGenerator& cave = Cave();
+    CaveWorldGenerator& cave = Cave();
     const BossDirectory lairs = BuildBossDirectory(cave, {});
+    ASSERT_TRUE(cave.CavesCarved());
+    EXPECT_NE(cave.m_GuardianY, 0);  // found by the carving, which building the directory waited for
     ASSERT_EQ(lairs.size(), 7u);
     const char* names[] = {"Guardian", "Slime King", "Eye of the Void", "Deep Shark", "Sand Leviathan",
                            "Frost Colossus", "Spore Mother"};
