@@ -164,7 +164,8 @@ void DevConsole::DrawInput(const DevConsoleTargets& targets) {
         m_FocusInput = false;
     }
     const bool entered = ImGui::InputText("##input", m_Input, sizeof(m_Input),
-                                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways,
+                                          ImGuiInputTextFlags_EnterReturnsTrue | ImGuiInputTextFlags_CallbackAlways |
+                                              ImGuiInputTextFlags_CallbackCharFilter,
                                           &DevConsole::OnInputCallback, this);
     std::string submitted;
     if (entered) {
@@ -181,13 +182,12 @@ void DevConsole::DrawInput(const DevConsoleTargets& targets) {
 }
 
 int DevConsole::OnInputCallback(ImGuiInputTextCallbackData* data) {
+    // The grave key opens the console, and a held one repeats: its character is never part of a
+    // command.
+    if (data->EventFlag == ImGuiInputTextFlags_CallbackCharFilter) return data->EventChar == '`' ? 1 : 0;
     auto* console = static_cast<DevConsole*>(data->UserData);
     if (!console->m_PlaceCursorAtEnd) return 0;
     console->m_PlaceCursorAtEnd = false;
-    // The key that opened the console may have typed its own character: it is no part of a command.
-    for (int i = data->BufTextLen - 1; i >= 0; --i) {
-        if (data->Buf[i] == '`') data->DeleteChars(i, 1);
-    }
     // Focusing a field selects its text, so the first key typed would replace the "/".
     data->CursorPos = data->BufTextLen;
     data->SelectionStart = data->SelectionEnd = data->BufTextLen;

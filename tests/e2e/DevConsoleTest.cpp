@@ -28,27 +28,38 @@ constexpr int kHistoryTop = 62;     // the history view lies below the title bar
 constexpr int kHistoryBottom = 340; // ... and above the input line
 constexpr int kLineHeight = 20;     // a 16-pixel font and 4 pixels of spacing
 
+// The text is anti-aliased, so most of its pixels are darker than the line's colour over the
+// history's near-black background: green text (140, 242, 140) is told by its hue, as is red
+// (255, 115, 89).
 bool IsGreenText(const Rgb& c) {
-    return c[1] >= 200 && c[0] <= 175 && c[2] <= 175 && c[1] - c[0] >= 50;
+    return c[1] > 90 && c[1] > c[0] + 30 && c[1] > c[2] + 30;
 }
 bool IsRedText(const Rgb& c) {
-    return c[0] >= 220 && c[1] <= 150 && c[2] <= 130;
+    return c[0] > 100 && c[0] > c[1] + 50 && c[0] > c[2] + 50;
 }
 
-// The colours of the text lines in the history view, top to bottom: 'G' green, 'R' red.
+// The colours of the text lines in the history view, top to bottom: 'G' green, 'R' red. Lines
+// follow each other every kLineHeight rows from the top of the first one (whose echo starts with
+// "> /", as tall as any glyph).
 std::string HistoryLineColours(const GameScreenshot& shot) {
-    std::string lines;
-    char previous = 0;
-    for (int y = kHistoryTop; y < kHistoryBottom; ++y) {
-        int green = 0, red = 0;
+    const auto count = [&shot](int y, int& green, int& red) {
         for (int x = kConsoleLeft + 8; x < kConsoleRight - 8; ++x) {
             green += IsGreenText(shot.At(x, y)) ? 1 : 0;
             red += IsRedText(shot.At(x, y)) ? 1 : 0;
         }
-        const char row = green >= 2 ? 'G' : red >= 2 ? 'R' : 0;
-        if (row && row != previous) lines += row;
-        // A blank row ends a line; two lines of one colour touch only through such a gap.
-        previous = row;
+    };
+    int top = -1;
+    for (int y = kHistoryTop; y < kHistoryBottom && top < 0; ++y) {
+        int green = 0, red = 0;
+        count(y, green, red);
+        if (green + red >= 2) top = y - 3;
+    }
+    std::string lines;
+    for (int y0 = top; top >= 0 && y0 + kLineHeight <= kHistoryBottom; y0 += kLineHeight) {
+        int green = 0, red = 0;
+        for (int y = y0; y < y0 + kLineHeight; ++y) count(y, green, red);
+        if (green + red < 4) break;
+        lines += green >= red ? 'G' : 'R';
     }
     return lines;
 }
@@ -66,18 +77,6 @@ double NonClearShare(const GameScreenshot& shot, int y0, int y1) {
     return total ? static_cast<double>(filled) / total : 0.0;
 }
 
-// Opens the console and runs one command: grave, the command after the "/", Enter.
-void RunCommand(GameProcess& game, const std::string& command) {
-    // Held over a few frames: the game reads the key's state once a frame.
-    game.WaitFrames(2);
-    ASSERT_TRUE(game.HoldKey("grave", 300ms));
-    game.WaitFrames(6);  // open, then the focus in the input
-    ASSERT_TRUE(game.TypeText(command));
-    game.WaitFrames(3);
-    ASSERT_TRUE(game.PressKey("Return"));
-    game.WaitFrames(6);
-}
-
 // Closes the console, whose Escape the user interface takes from its own key queue.
 void CloseConsole(GameProcess& game) {
     ASSERT_TRUE(game.PressKey("Escape"));
@@ -90,6 +89,55 @@ GameScreenshot ShotWithConsoleOpen(GameProcess& game) {
     game.WaitFrames(4);
     return game.TakeScreenshot();
 }
+
+// Drives the console as a player does and checks each submission by what the history shows.
+// A loaded machine draws few frames a second, and a key pressed before the input field has the
+// keyboard types nothing; so a submission whose lines do not show is tried again (at most three
+// times) after Escape has emptied the input.
+class ConsoleDriver {
+public:
+    explicit ConsoleDriver(GameProcess& game) : m_Game(game) {}
+
+    // Opens the console with the grave key and enters the commands one after another, without
+    // reopening it between them (the focus returns to the input after each). True once the
+    // history ends with the expected new lines ('G' green, 'R' red; the echoes included); the
+    // console is left open with the keyboard released. shot, when given, receives that picture.
+    bool Submit(const std::vector<std::string>& commands, const std::string& newLines, GameScreenshot* shot = nullptr) {
+        for (int attempt = 0; attempt < 3; ++attempt) {
+            m_Game.WaitFrames(2);
+            if (!m_Game.PressKeyForFrames("grave", 3)) return false;
+            m_Game.WaitFrames(6);  // open, then the input takes the keyboard
+            for (const std::string& command : commands) {
+                m_Game.TypeText(command);
+                m_Game.WaitFrames(3);
+                m_Game.PressKey("Return");
+                m_Game.WaitFrames(6);
+            }
+            GameScreenshot seen = ShotWithConsoleOpen(m_Game);
+            const std::string lines = HistoryLineColours(seen);
+            const bool grew = lines.size() == m_Lines.size() + newLines.size() &&
+                              lines.compare(lines.size() - newLines.size(), newLines.size(), newLines) == 0;
+            m_Lines = lines;
+            if (grew) {
+                if (shot) *shot = std::move(seen);
+                return true;
+            }
+            CloseConsole(m_Game);
+        }
+        return false;
+    }
+
+    // Runs one command and closes the console again.
+    bool Run(const std::string& command, const std::string& newLines) {
+        const bool ran = Submit({command}, newLines);
+        CloseConsole(m_Game);
+        return ran;
+    }
+
+private:
+    GameProcess& m_Game;
+    std::string m_Lines;  // the history's line colours as last seen
+};
 
 // The X clipboard of the game's display, read as another client would.
 std::string ClipboardOf(const GameProcess& game) {
@@ -114,17 +162,10 @@ TEST(DevConsoleEndToEndTest, GraveOpensEnterAnswersInColourAClickCopiesEscapeClo
     ASSERT_NE(game.WaitForWindow(), 0u);
     game.TakeScreenshot();  // the window has the keyboard once a screenshot key gets through
 
-    RunCommand(game, "heal");
-    // The input holds "/" again with the focus in it: the next command follows at once.
-    ASSERT_TRUE(game.TypeText("fly"));
-    game.WaitFrames(3);
-    ASSERT_TRUE(game.PressKey("Return"));
-    game.WaitFrames(6);
-
-    const GameScreenshot open = ShotWithConsoleOpen(game);
-    ASSERT_FALSE(open.pixels.empty());
+    ConsoleDriver console(game);
     // "> /heal", "Player healed to 100 HP.", "> /fly", "Unknown command: /fly  (type /help)".
-    EXPECT_EQ(HistoryLineColours(open), "GGGR");
+    GameScreenshot open;
+    ASSERT_TRUE(console.Submit({"heal", "fly"}, "GGGR", &open)) << "green echoes and answer, then the red answer";
 
     // A click on the second line puts its text, without the two leading spaces, on the clipboard.
     ASSERT_TRUE(game.Click(kConsoleLeft + 120, kHistoryTop + kLineHeight + kLineHeight / 2));
@@ -137,7 +178,7 @@ TEST(DevConsoleEndToEndTest, GraveOpensEnterAnswersInColourAClickCopiesEscapeClo
     EXPECT_EQ(HistoryLineColours(closed), "");
 
     // Reopened, the history is still there.
-    ASSERT_TRUE(game.HoldKey("grave", 300ms));
+    ASSERT_TRUE(game.PressKeyForFrames("grave", 3));
     game.WaitFrames(6);
     const GameScreenshot reopened = ShotWithConsoleOpen(game);
     EXPECT_EQ(HistoryLineColours(reopened), HistoryLineColours(open));
@@ -173,8 +214,8 @@ void ExpectCommandShowsView(const std::string& command, float viewX, float viewY
     ASSERT_NE(moved.WaitForWindow(), 0u);
     std::this_thread::sleep_for(500ms);
     const GameScreenshot before = moved.TakeScreenshot();
-    RunCommand(moved, command);
-    CloseConsole(moved);
+    ConsoleDriver console(moved);
+    ASSERT_TRUE(console.Run(command, "GG"));
     moved.WaitFrames(30);  // the chunks around the new place come in
     reference.WaitFrames(30);
     const GameScreenshot after = moved.TakeScreenshot();
@@ -204,8 +245,8 @@ TEST(DevConsoleEndToEndTest, SpaceLiftsTheViewIntoTheEmptySky) {
     std::this_thread::sleep_for(500ms);
     const GameScreenshot ground = game.TakeScreenshot();
     EXPECT_GE(NonClearShare(ground, 700, 895), 0.9);  // the spawn shows ground in its lower part
-    RunCommand(game, "space");
-    CloseConsole(game);
+    ConsoleDriver console(game);
+    ASSERT_TRUE(console.Run("space", "GG"));
     const GameScreenshot space = game.TakeScreenshot();
     EXPECT_LE(NonClearShare(space, 0, 900), 0.02);  // 400 cells up nothing but air is in view
     game.Signal(SIGTERM);
@@ -251,13 +292,12 @@ TEST(DevConsoleEndToEndTest, PostfxOpensTheTuningWindowAndANewSeaDeepRecoloursTh
     ASSERT_NE(game.WaitForWindow(), 0u);
     game.TakeScreenshot();  // the window has the keyboard once a screenshot key gets through
     // Well below sea level in the middle of an ocean, where the depth fade leans toward "Sea deep".
-    RunCommand(game, "tp " + std::to_string(seaX) + " 150");
-    CloseConsole(game);
+    ConsoleDriver console(game);
+    ASSERT_TRUE(console.Run("tp " + std::to_string(seaX) + " 150", "GG"));
     game.WaitFrames(40);  // the sea's chunks come in and settle
     const GameScreenshot sea = game.TakeScreenshot();
 
-    RunCommand(game, "postfx");
-    CloseConsole(game);
+    ASSERT_TRUE(console.Run("postfx", "GG"));
     // The window opens at its first-use place, (60, 60), 360 wide. "Sea deep" is its third row
     // of colours; a Ctrl+click on its red field lets a value be typed.
     ASSERT_TRUE(game.Click(100, 174, "ctrl"));

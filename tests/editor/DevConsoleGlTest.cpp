@@ -55,6 +55,8 @@ TEST_F(DevConsoleGlTest, OpensWithTheCursorAfterTheSlashAndTheOpeningKeyIsNotTyp
     ImGuiFrames::Settle(m_Draw);
     ImGuiFrames::Type("heal", m_Draw);
     EXPECT_STREQ(m_Console.Input(), "/heal");  // not "heal": the "/" was not selected
+    ImGuiFrames::Type("``", m_Draw);             // a held grave key repeats: it types nothing
+    EXPECT_STREQ(m_Console.Input(), "/heal");
 
     m_Player.hp = 10;
     ImGuiFrames::PressKey(ImGuiKey_Enter, m_Draw);

@@ -170,14 +170,25 @@ bool GameProcess::HoldKey(const std::string& key, std::chrono::milliseconds dura
     return code == 0;
 }
 
-void GameProcess::WaitFrames(int frames) {
-    // "[PERF] N frames avg=12.34ms ..."
-    double frameMs = 100.0;  // before the first report: assume a slow start
+double GameProcess::FrameMilliseconds(bool worst) const {
+    // "[PERF] N frames avg=12.34ms worst=56.78ms ..."
     const std::string log = Log();
-    const size_t at = log.rfind("avg=");
-    if (at != std::string::npos) frameMs = std::atof(log.c_str() + at + 4);
-    const auto wait = std::chrono::milliseconds(static_cast<long long>(frameMs * frames));
+    const std::string field = worst ? "worst=" : "avg=";
+    const size_t perf = log.rfind("[PERF]");
+    const size_t at = perf == std::string::npos ? perf : log.find(field, perf);
+    return at == std::string::npos ? 100.0 : std::atof(log.c_str() + at + field.size());
+}
+
+void GameProcess::WaitFrames(int frames) {
+    const auto wait = std::chrono::milliseconds(static_cast<long long>(FrameMilliseconds() * frames));
     std::this_thread::sleep_for(std::max<std::chrono::milliseconds>(wait, 200ms));
+}
+
+bool GameProcess::PressKeyForFrames(const std::string& key, int frames) {
+    // Let go before the X server's key repeat starts (660 ms by default): a repeated key would
+    // arrive as further presses.
+    const auto hold = std::chrono::milliseconds(static_cast<long long>(FrameMilliseconds(true) * frames));
+    return HoldKey(key, std::clamp<std::chrono::milliseconds>(hold, 150ms, 500ms));
 }
 
 bool GameProcess::TypeText(const std::string& text) {
@@ -225,7 +236,7 @@ GameScreenshot GameProcess::TakeScreenshot() {
     const int before = savedCount();
     bool saved = false;
     for (int attempt = 0; attempt < 8 && !saved; ++attempt) {
-        if (!PressKey("F12")) break;
+        if (!PressKeyForFrames("F12", 2 + attempt)) break;
         const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
         while (!(saved = savedCount() > before) && std::chrono::steady_clock::now() < deadline && !PollExit()) {
             std::this_thread::sleep_for(50ms);

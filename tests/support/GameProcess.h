@@ -57,6 +57,15 @@ public:
     // machine, or a sanitizer build, draws far fewer frames a second); at least 200 ms.
     void WaitFrames(int frames);
 
+    // The game's recent frame time in milliseconds from its last "[PERF]" line: the average, or
+    // the longest frame (worst = true); 100 before the first report.
+    double FrameMilliseconds(bool worst = false) const;
+
+    // Holds a key long enough that the game sees it down for at least one whole frame (the game
+    // reads keys once a frame, so a press that starts and ends within one frame is lost), but
+    // not so long that the key starts repeating.
+    bool PressKeyForFrames(const std::string& key, int frames = 2);
+
     // Types text into the game's window, character by character, as real key presses.
     bool TypeText(const std::string& text);
 
