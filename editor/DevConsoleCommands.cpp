@@ -708,6 +708,7 @@ void DevConsole::Scan(const Args& args) {
 // ---------------------------------------------------------------------------------------------
 
 void DevConsole::Ftue(const Args&) {
+    // Will restart the tutorial from its first step.
     AddLog("FtueSystem not available.", false);
 }
 
@@ -716,18 +717,22 @@ void DevConsole::Time(const Args& args) {
         AddLog("Usage: /time day|night|<0..1>", false);
         return;
     }
+    // The time the word names comes from DevConsoleArguments::TimeOfDayFor.
     AddLog("DayNightCycle not available.", false);
 }
 
 void DevConsole::Horde(const Args&) {
+    // Count and tier from DevConsoleArguments::HordeFor, placed in a pack by PackOffsetX.
     AddLog("Enemy system not available.", false);
 }
 
 void DevConsole::Bats(const Args&) {
+    // Count from DevConsoleArguments::BatCountFor, placed in a pack by PackOffsetX.
     AddLog("Bat system not available.", false);
 }
 
 void DevConsole::Boom(const Args&) {
+    // Radius and power from DevConsoleArguments::BoomRadius and BoomPower, at the player's aim.
     AddLog("Explosions unavailable.", false);
 }
 
@@ -753,5 +758,6 @@ void DevConsole::Body(const Args& args) {
         AddLog("Unknown material: " + name, false);
         return;
     }
+    // The slab's size comes from DevConsoleArguments::BodySizeFor.
     AddLog("Bodies unavailable.", false);
 }
