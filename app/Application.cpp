@@ -7,6 +7,7 @@
 #include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Screenshot.h"
+#include "editor/BossDirectory.h"
 #include "gameplay/PlantDatabase.h"
 #include "gameplay/ToolDatabase.h"
 #include "render/HealthBars.h"
@@ -68,6 +69,7 @@ bool InitStoreIntegration() {
 constexpr int kEscapeKey = SDL_SCANCODE_ESCAPE;
 constexpr int kToggleUiKey = SDL_SCANCODE_F11;
 constexpr int kScreenshotKey = SDL_SCANCODE_F12;
+constexpr int kDevConsoleKey = SDL_SCANCODE_GRAVE;
 
 // A developer override from the environment as a number within [low, high] (a whole one when asked);
 // false (with a warning when it is set but unusable) otherwise, so a stray value never changes play.
@@ -169,6 +171,12 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::ERROR, "Failed to initialize WorldRenderer");
         return false;
     }
+
+    // The developer console reaches these for its whole life.
+    m_DevConsole.m_PostFxPanelFlag = &m_PostFxTuningOpen;
+    m_DevConsole.m_RevealFlag = &m_FogOff;
+    m_DevConsole.m_CameraCentre = &m_Camera;
+    m_DevConsole.m_CameraFollowFlag = &m_CameraFollow;
 
     RegisterScenes();
     m_Running = true;
@@ -278,6 +286,17 @@ void Application::InitializeWorldSystems() {
     } else {
         m_SurfaceY = m_Player.y;
     }
+
+    // Keepers: the console's directory from the cave generator's lairs. Nobody has been defeated
+    // until the bosses, their amulets and the expeditions exist, and so far the defeat callback
+    // fells nothing.
+    if (auto* cave = dynamic_cast<CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
+        m_DevConsole.SetBossDirectory(BuildBossDirectory(*cave, {}));
+        m_DevConsole.m_OnBossDefeat = [](const std::string&) { return std::string(); };
+    } else {
+        m_DevConsole.SetBossDirectory({});
+    }
+    m_FogOff = false;
 
     m_WorldReady = true;
     m_TestScenario.Begin(m_World, m_Fire, m_Player, m_Camera.m_X, m_Camera.m_Y);
@@ -412,6 +431,11 @@ void Application::ProcessEvents() {
     if (m_Input.IsKeyPressed(kEscapeKey) && m_SceneState != SceneState::InGame) m_Running = false;
     if (keyboardCaptured) return;
 
+    // The developer console opens while playing; once its input has the keyboard the key types.
+    if (m_Input.IsKeyPressed(kDevConsoleKey) && m_SceneState == SceneState::InGame &&
+        m_EditorPlayState == EditorPlayState::Playing) {
+        m_DevConsole.Open();
+    }
     if (m_Input.IsKeyPressed(kToggleUiKey)) m_ShowGameUi = !m_ShowGameUi;
     if (m_Input.IsKeyPressed(kScreenshotKey)) {
         const std::string path = Screenshot::RequestPath();

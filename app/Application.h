@@ -16,6 +16,7 @@
 #include "core/Renderer.h"
 #include "core/Window.h"
 #include "editor/EditorLayout.h"
+#include "editor/DevConsole.h"
 #include "gameplay/CraftingSystem.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/Player.h"
@@ -117,6 +118,9 @@ private:
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
 
+    // The systems the developer console's commands act on this frame.
+    DevConsoleTargets DevConsoleTargetsForFrame();
+
     // Adds a frame's phase times and logs the "[PERF]" line when its window is full.
     void RecordFrameTimes(std::uint64_t t0, std::uint64_t t1, std::uint64_t t2, std::uint64_t t3,
                           std::uint64_t frequency, double msPerTick);
@@ -174,4 +178,14 @@ private:
     // The editor's panels and the in-game windows' state; its log console is a sink of the logger
     // from start-up until the Application is destroyed.
     EditorLayout m_EditorLayout;
+    // Developer tools: the console (grave key) and the switches its commands reach.
+    bool m_PostFxTuningOpen = false;     // the PostFX Tuning window is shown
+    bool m_FogOff = false;               // full visibility, fog and darkness off; cleared at world entry
+    DevConsole m_DevConsole;             // cheat and test commands; its history lives as long as we do
+    bool m_FlyMode = false;              // free flight ("superman"), carried out by the game update
+    // Travel gear in use (the movement rules call them m_GliderOn, m_SledOn, m_JetpackOn, m_RocketOn):
+    bool m_GliderEquipped = false;       // glider (item 135),
+    bool m_RocketSledEquipped = false;   // rocket sled (138),
+    bool m_JetpackEquipped = false;      // jetpack (146)
+    bool m_RocketBoarded = false;        // and rocket (148)
 };

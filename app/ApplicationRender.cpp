@@ -4,6 +4,8 @@
 #include "render/HealthBars.h"
 #include "ui/ItemIconAtlas.h"
 #include "ui/LurrinUI.h"
+#include "ui/PostFxTuningWindow.h"
+#include "world/WaterStyle.h"
 
 // ---------------------------------------------------------------------------------------------
 // Render pass
@@ -22,5 +24,27 @@ void Application::Render(float /*dt*/) {
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
         m_TestScenario.DrawUi(m_Camera);
     }
+    // Developer tools over the world: the console while playing, the tuning window in either state.
+    if (m_SceneState == SceneState::InGame) {
+        if (m_EditorPlayState == EditorPlayState::Playing) m_DevConsole.Draw(DevConsoleTargetsForFrame());
+        PostFxTuningWindow::Draw(m_PostFxTuningOpen, m_World, GetWaterStyle());
+    }
     m_Renderer.EndFrame(m_Window);
+}
+
+DevConsoleTargets Application::DevConsoleTargetsForFrame() {
+    DevConsoleTargets targets;
+    targets.inventory = &m_Inventory;
+    targets.player = &m_Player;
+    targets.crafting = &m_Crafting;
+    targets.flyMode = &m_FlyMode;
+    targets.gliderEquipped = &m_GliderEquipped;
+    targets.rocketSledEquipped = &m_RocketSledEquipped;
+    targets.jetpackEquipped = &m_JetpackEquipped;
+    targets.rocketBoarded = &m_RocketBoarded;
+    targets.world = &m_World;
+    targets.worldGenSettings = &m_WorldGenSettings;
+    // Not built yet, so left null: the day/night cycle, explosions, bodies, meteors, swarm,
+    // volcano, tutorial, slimes and bats.
+    return targets;
 }

@@ -66,3 +66,12 @@ bool CraftingSystem::Load(const std::string& path) {
     Logger::Log(LogLevel::INFO, LogFormat("CraftingSystem: Loaded {} recipes from {}", recipes.size(), path));
     return true;
 }
+
+void CraftingSystem::UnlockRecipeForQA(std::int32_t recipeId) {
+    qaUnlocked.insert(recipeId);
+}
+
+void CraftingSystem::ClearQAUnlocks() {
+    qaUnlockAll = false;
+    qaUnlocked.clear();
+}

@@ -32,6 +32,12 @@ public:
     // be read or is not an array. A recipe that cannot be read is skipped with an error line.
     bool Load(const std::string& path);
 
+    // Lifts the tool-tier requirement of one recipe (a developer-console aid); ingredients and the
+    // station still apply. An id already lifted stays lifted once.
+    void UnlockRecipeForQA(std::int32_t recipeId);
+    // Puts every tier requirement back: the unlock-all flag and the per-recipe lifts.
+    void ClearQAUnlocks();
+
     std::vector<Recipe> recipes;          // in file order
     std::set<std::int32_t> qaUnlocked;    // recipe ids whose tier requirement the console lifted
     bool qaUnlockAll = false;             // the console lifted every tier requirement

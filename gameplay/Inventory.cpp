@@ -51,3 +51,7 @@ std::int32_t Inventory::Count(std::uint8_t item) const {
     return static_cast<std::int32_t>(std::clamp<std::int64_t>(total, std::numeric_limits<std::int32_t>::min(),
                                                               std::numeric_limits<std::int32_t>::max()));
 }
+
+void Inventory::Clear() {
+    slots.fill(InventorySlot{});
+}

@@ -34,6 +34,10 @@ public:
     // Units of the item in the bag (worn items are not counted).
     std::int32_t Count(std::uint8_t item) const;
 
+    // Empties the 30 bag slots (item 0, count 0, durability -1); worn items and the active hotbar
+    // index stay as they were.
+    void Clear();
+
     std::array<InventorySlot, kSlotCount> slots{};           // the bag; 0 .. 9 are the hotbar
     std::int32_t activeSlot = 0;                             // selected hotbar slot, 0 .. 9
     std::array<InventorySlot, kEquipmentCount> equipment{};  // worn items

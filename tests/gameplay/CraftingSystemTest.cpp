@@ -95,3 +95,15 @@ TEST(CraftingSystemTest, AFailedLoadKeepsTheRecipesOfTheLastGoodOne) {
     EXPECT_FALSE(LoadText(crafting, R"({"id": 1})"));
     EXPECT_EQ(crafting.recipes.size(), 2u);
 }
+
+TEST(CraftingSystemTest, QaUnlocksCollectIdsOnceAndClearTogetherWithUnlockAll) {
+    CraftingSystem crafting;
+    crafting.UnlockRecipeForQA(4);
+    crafting.UnlockRecipeForQA(4);
+    crafting.UnlockRecipeForQA(9);
+    EXPECT_EQ(crafting.qaUnlocked, (std::set<std::int32_t>{4, 9}));
+    crafting.qaUnlockAll = true;
+    crafting.ClearQAUnlocks();
+    EXPECT_TRUE(crafting.qaUnlocked.empty());
+    EXPECT_FALSE(crafting.qaUnlockAll);
+}

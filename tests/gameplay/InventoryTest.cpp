@@ -93,3 +93,20 @@ TEST(InventoryTest, CountSumsTheBagButNotTheWornItems) {
     EXPECT_EQ(inventory.Count(kWood), 8);
     EXPECT_EQ(inventory.Count(99), 0);
 }
+
+TEST(InventoryTest, ClearEmptiesTheBagButKeepsWornItemsAndTheHotbarChoice) {
+    Inventory inventory;
+    Fill(inventory, 0, kStone, 40);
+    Fill(inventory, 29, 135, 1, 55.0f);
+    inventory.equipment[2] = {kWood, 1, 12.0f};
+    inventory.activeSlot = 7;
+    inventory.Clear();
+    for (const InventorySlot& slot : inventory.slots) {
+        EXPECT_EQ(slot.item, 0);
+        EXPECT_EQ(slot.count, 0);
+        EXPECT_EQ(slot.durability, -1.0f);
+    }
+    EXPECT_EQ(inventory.equipment[2].item, kWood);
+    EXPECT_EQ(inventory.equipment[2].durability, 12.0f);
+    EXPECT_EQ(inventory.activeSlot, 7);
+}

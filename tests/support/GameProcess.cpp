@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
+#include <cstdlib>
 #include <cstdio>
 #include <sstream>
 #include <thread>
@@ -170,6 +172,60 @@ bool GameProcess::SendKey(const std::string& action, const std::string& key) {
     return code == 0;
 }
 
+bool GameProcess::HoldKey(const std::string& key, std::chrono::milliseconds duration) {
+    if (WaitForWindow() == 0) return false;
+    int code = -1;
+    const double seconds = static_cast<double>(duration.count()) / 1000.0;
+    RunCommand(OnDisplay("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; ") +
+                   OnDisplay("xdotool keydown " + key + " sleep " + std::to_string(seconds) + " keyup " + key),
+               &code);
+    return code == 0;
+}
+
+double GameProcess::FrameMilliseconds(bool worst) const {
+    // "[PERF] N frames avg=12.34ms worst=56.78ms ..."
+    const std::string log = Log();
+    const std::string field = worst ? "worst=" : "avg=";
+    const size_t perf = log.rfind("[PERF]");
+    const size_t at = perf == std::string::npos ? perf : log.find(field, perf);
+    return at == std::string::npos ? 100.0 : std::atof(log.c_str() + at + field.size());
+}
+
+void GameProcess::WaitFrames(int frames) {
+    const auto wait = std::chrono::milliseconds(static_cast<long long>(FrameMilliseconds() * frames));
+    std::this_thread::sleep_for(std::max<std::chrono::milliseconds>(wait, 200ms));
+}
+
+bool GameProcess::PressKeyForFrames(const std::string& key, int frames) {
+    // Let go before the X server's key repeat starts (660 ms by default): a repeated key would
+    // arrive as further presses.
+    const auto hold = std::chrono::milliseconds(static_cast<long long>(FrameMilliseconds(true) * frames));
+    return HoldKey(key, std::clamp<std::chrono::milliseconds>(hold, 150ms, 500ms));
+}
+
+bool GameProcess::TypeText(const std::string& text) {
+    if (WaitForWindow() == 0) return false;
+    int code = -1;
+    std::string quoted = "'";
+    for (const char c : text) quoted += (c == '\'' ? std::string("'\\''") : std::string(1, c));
+    quoted += "'";
+    RunCommand(OnDisplay("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; ") +
+                   OnDisplay("xdotool type --delay 40 " + quoted),
+               &code);
+    return code == 0;
+}
+
+bool GameProcess::Click(int x, int y, const std::string& modifier) {
+    if (WaitForWindow() == 0) return false;
+    int code = -1;
+    const std::string down = modifier.empty() ? "" : " keydown " + modifier;
+    const std::string up = modifier.empty() ? "" : " keyup " + modifier;
+    RunCommand(OnDisplay("xdotool mousemove --sync --window " + std::to_string(m_WindowId) + " " + std::to_string(x) +
+                         " " + std::to_string(y) + down + " click 1" + up),
+               &code);
+    return code == 0;
+}
+
 bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts) {
     for (int attempt = 0; attempt < attempts; ++attempt) {
         if (!PressKey(key)) return false;
@@ -180,13 +236,31 @@ bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string
 
 GameScreenshot GameProcess::TakeScreenshot() {
     GameScreenshot shot;
-    EXPECT_TRUE(PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << Log();
-    // Names carry the time, so the greatest is the newest.
-    std::filesystem::path newest;
-    std::error_code error;
-    for (const auto& entry : fs::directory_iterator(m_WorkDir.Path() / "screenshots", error)) {
-        if (newest.empty() || entry.path().filename() > newest.filename()) newest = entry.path();
+    // A game may take several: wait for one more "saved" line than before, and read the file it
+    // names (two shots within one second share a name, the later one replacing the earlier).
+    static const std::string kSaved = "Screenshot saved: ";
+    const auto savedCount = [this] {
+        const std::string log = Log();
+        int count = 0;
+        for (size_t at = log.find(kSaved); at != std::string::npos; at = log.find(kSaved, at + 1)) ++count;
+        return count;
+    };
+    const int before = savedCount();
+    bool saved = false;
+    for (int attempt = 0; attempt < 8 && !saved; ++attempt) {
+        if (!PressKeyForFrames("F12", 2 + attempt)) break;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+        while (!(saved = savedCount() > before) && std::chrono::steady_clock::now() < deadline && !PollExit()) {
+            std::this_thread::sleep_for(50ms);
+        }
     }
+    EXPECT_TRUE(saved) << Log();
+    const std::string log = Log();
+    const size_t at = log.rfind(kSaved);
+    const size_t end = at == std::string::npos ? at : log.find_first_of("\r\n", at);
+    const fs::path newest = at == std::string::npos
+                                ? fs::path()
+                                : m_WorkDir.Path() / log.substr(at + kSaved.size(), end - at - kSaved.size());
     int channels = 0;
     unsigned char* data =
         newest.empty() ? nullptr : stbi_load(newest.string().c_str(), &shot.width, &shot.height, &channels, 4);

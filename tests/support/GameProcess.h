@@ -54,6 +54,32 @@ public:
     bool KeyDown(const std::string& key);
     bool KeyUp(const std::string& key);
 
+    // Holds a key down for a while before letting go, so that a slow frame still sees it down.
+    bool HoldKey(const std::string& key, std::chrono::milliseconds duration);
+
+    // Waits about `frames` frames of the running game, judged by its last "[PERF]" line (a slow
+    // machine, or a sanitizer build, draws far fewer frames a second); at least 200 ms.
+    void WaitFrames(int frames);
+
+    // The game's recent frame time in milliseconds from its last "[PERF]" line: the average, or
+    // the longest frame (worst = true); 100 before the first report.
+    double FrameMilliseconds(bool worst = false) const;
+
+    // Holds a key long enough that the game sees it down for at least one whole frame (the game
+    // reads keys once a frame, so a press that starts and ends within one frame is lost), but
+    // not so long that the key starts repeating.
+    bool PressKeyForFrames(const std::string& key, int frames = 2);
+
+    // Types text into the game's window, character by character, as real key presses.
+    bool TypeText(const std::string& text);
+
+    // A left click at (x, y) in the game's window, pixels from its top-left corner, optionally
+    // with a modifier key held ("ctrl").
+    bool Click(int x, int y, const std::string& modifier = "");
+
+    // The private X display the game runs on (":N"), e.g. for reading its clipboard.
+    const std::string& Display() const { return m_Display; }
+
     // Presses a key until the log shows text (a window that has only just appeared may not have
     // the keyboard focus yet when the first press arrives); false when it never shows.
     bool PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts = 8);
