@@ -349,3 +349,10 @@ void WorldRenderer::DrawPixelBuffer(PixelBuffer& buffer, float x, float y, const
     glBindVertexArray(0);
     ShaderProgram::Unbind();
 }
+
+void WorldRenderer::DrawCellPicture(PixelBuffer& picture, float x, float y, const Camera& camera, const Window& window) {
+    if (!m_Initialized) return;
+    EnableAlphaBlending();
+    DrawPixelBuffer(picture, x, y, camera, window);
+    glDisable(GL_BLEND);
+}
