@@ -44,6 +44,9 @@ constexpr float kPlayerMoveSpeed = 120.0f;
 constexpr float kPlayerJumpForce = 280.0f;
 constexpr float kPlayerGravity = 600.0f;
 constexpr float kPlayerMaxFall = 500.0f;
+constexpr float kFogOpacity = 1.0f;          // the fog of war at full strength
+constexpr float kFogOnsetDepth = 100.0f;     // unexplored ground goes black from this depth ...
+constexpr float kFogFadeWidth = 15.0f;       // ... fading in over these rows above it
 
 // The scene's zoom held within its own limits.
 float ClampedZoom() {
@@ -158,6 +161,7 @@ bool Application::Initialize() {
         return false;
     }
 
+    WireMovingMatter();
     RegisterScenes();
     m_Running = true;
 
@@ -210,6 +214,7 @@ void Application::UpdateLoadingScene(float /*dt*/) {
 }
 
 void Application::InitializeWorldSystems() {
+    ReleaseVessels(false);  // the last world's vessels are discarded, not baked
     m_Camera.m_X = m_Player.x;
     m_Camera.m_Y = m_Player.y;
     m_Camera.SetZoom(DefaultScene::ClampedZoom());
@@ -226,6 +231,7 @@ void Application::InitializeWorldSystems() {
     if (!m_Crafting.Load("data/recipes.json")) {
         Logger::Log(LogLevel::WARN, "CraftingSystem: recipes.json not loaded \xE2\x80\x94 crafting disabled.");
     }
+    EnterWorldMatterAndLight();
 
     m_Player.invulnerableTimer = 3.0f;
     m_Inventory.Add(kWoodenPickaxeItem, 1);
@@ -240,7 +246,15 @@ void Application::InitializeWorldSystems() {
     m_FloatingTexts.Initialize();
 
     m_WorldReady = true;
-    m_TestScenario.Begin(m_World, m_Fire, m_Camera.m_X, m_Camera.m_Y);
+    float chamberX = 0.0f, chamberY = 0.0f;
+    int consoleX = 0, consoleY = 0;
+    if (m_MatterScenario.Begin(m_World, m_Bodies, m_Player.x, m_Player.y, chamberX, chamberY, consoleX, consoleY)) {
+        m_Camera.m_X = chamberX;
+        m_Camera.m_Y = chamberY;
+        BoardVesselAt(consoleX, consoleY);
+    } else {
+        m_TestScenario.Begin(m_World, m_Fire, m_Camera.m_X, m_Camera.m_Y);
+    }
     Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", DefaultScene::kName));
     ApplyDeveloperOverrides();
 }
@@ -260,6 +274,10 @@ void Application::ApplyDeveloperOverrides() {
     if (ReadDeveloperNumber("ORVANE_VIEW_Y", World::kExploredMinY, World::kExploredMaxY, false, value)) {
         m_Player.y = m_Camera.m_Y = static_cast<float>(value);
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: view y {:.1f}", m_Camera.m_Y));
+    }
+    if (ReadDeveloperNumber("ORVANE_FOG_OFF", 0.0, 1.0, true, value)) {
+        m_FogOff = value != 0.0;
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: fog off {}", m_FogOff ? 1 : 0));
     }
     if (ReadDeveloperNumber("ORVANE_ZOOM", Camera::kMinZoom, Camera::kMaxZoom, false, value)) {
         m_Camera.SetZoom(static_cast<float>(value));
@@ -382,12 +400,73 @@ void Application::ProcessEvents() {
 // The per-frame game update is in ApplicationUpdate.cpp, the render pass in ApplicationRender.cpp.
 
 // ---------------------------------------------------------------------------------------------
+// Light, blasts and moving matter: wiring, world entry, boarding
+// ---------------------------------------------------------------------------------------------
+
+void Application::WireMovingMatter() {
+    m_Slimes.SetFloatingTexts(&m_FloatingTexts);
+    m_Animals.SetFloatingTexts(&m_FloatingTexts);
+    m_Explosions.Init(&m_World, &m_Slimes, &m_PlayerLink, &m_Particles, &m_FloatingTexts);
+    m_Explosions.SetBodies(&m_Bodies);
+    m_Explosions.SetAnimals(&m_Animals);
+    m_CellSimulation.SetExplosions(&m_Explosions);
+    m_Player.bodies = &m_Bodies;
+}
+
+void Application::EnterWorldMatterAndLight() {
+    if (!m_Lighting.Initialize()) {
+        Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
+    }
+    // Depth is measured from the surface at the player's column.
+    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
+        m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
+    } else {
+        m_SurfaceY = m_Player.y;
+    }
+    m_Slimes.Clear();
+    m_Slimes.Initialize();
+    m_Animals.Clear();
+    m_Animals.Initialize();
+    m_Animals.SetRiddenAnimal(-1, false);
+    m_Bodies.Clear();
+    m_Explosions.Clear();
+    m_Lighting.m_FogOpacity = DefaultScene::kFogOpacity;
+    m_Lighting.m_FogOnset = DefaultScene::kFogOnsetDepth;
+    m_Lighting.m_FogFade = DefaultScene::kFogFadeWidth;
+    m_FogOff = false;
+    m_FogOffApplied = false;
+}
+
+bool Application::BoardVesselAt(int consoleX, int consoleY) {
+    auto vessel = std::make_unique<CellVehicle>();
+    if (!vessel->Lift(m_World, consoleX, consoleY)) return false;
+    m_BoardedVehicle = vessel.get();
+    m_Vehicles.push_back(std::move(vessel));
+    m_Player.inVehicle = true;
+    Logger::Log(LogLevel::INFO, "Boarded vessel! Press V to disembark, WASD to steer, Space to ignite.");
+    return true;
+}
+
+void Application::ReleaseVessels(bool bake) {
+    if (bake) {
+        for (const std::unique_ptr<CellVehicle>& vessel : m_Vehicles) vessel->Bake(m_World);
+    }
+    m_Vehicles.clear();
+    m_BoardedVehicle = nullptr;
+    m_Player.inVehicle = false;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Shutdown
 // ---------------------------------------------------------------------------------------------
 
 void Application::Shutdown() {
     Logger::Log(LogLevel::INFO, "Shutting down application...");
+    ReleaseVessels(true);
     m_Particles.Shutdown();
+    m_Lighting.Shutdown();
+    // Body pictures are textures: they go now, while the context exists, not in the destructor.
+    m_Bodies.Clear();
     m_WorldRenderer.Shutdown();
     // Chunk textures go while the context still exists; nothing reads the chunks after this.
     m_World.Chunks().Clear();

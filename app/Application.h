@@ -5,6 +5,7 @@
 // declaration order and destroyed in reverse, the Window last.
 #pragma once
 
+#include "app/MovingMatterScenario.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/TestScenario.h"
@@ -14,18 +15,27 @@
 #include "core/Window.h"
 #include "gameplay/CraftingSystem.h"
 #include "gameplay/Inventory.h"
+#include "creatures/AnimalSystem.h"
+#include "creatures/EnemySystem.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
+#include "render/LightSourceScanner.h"
+#include "render/LightingSystem.h"
 #include "render/ParticleSystem.h"
 #include "render/WorldRenderer.h"
 #include "render/WorldViewOverlays.h"
 #include "world/CellNetworkSystem.h"
 #include "world/CellSimulation.h"
+#include "world/CellVehicle.h"
+#include "world/ExplosionSystem.h"
 #include "world/FireSystem.h"
+#include "world/PhysicsBodySystem.h"
 #include "world/World.h"
 #include "worldgen/WorldGenSettings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -58,6 +68,16 @@ private:
     void PumpLoadingScreen();
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
+
+    // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
+    void WireMovingMatter();
+    void EnterWorldMatterAndLight();
+    void UpdateMatterAndLight(float dt);
+    void UpdateBoardedVessel(float dt);
+    void CollectLights();
+    bool BoardVesselAt(int consoleX, int consoleY);
+    // Bakes every vessel back into the world (or only drops them) and forgets the boarded one.
+    void ReleaseVessels(bool bake);
 
     // Adds a frame's phase times and logs the "[PERF]" line when its window is full.
     void RecordFrameTimes(std::uint64_t t0, std::uint64_t t1, std::uint64_t t2, std::uint64_t t3,
@@ -96,8 +116,25 @@ private:
     float m_ChunkUnloadTimer = 0.0f;     // seconds since far chunks were last unloaded
     ParticleSystem m_Particles;          // debris, dust and sprays
     FloatingTextSystem m_FloatingTexts;  // messages, damage numbers and pickup notices over the world
-    CellSimulation m_CellSimulation;     // powders and liquids; no explosion system to report to yet
+    CellSimulation m_CellSimulation;     // powders and liquids; reports blast powder to m_Explosions
     CellNetworkSystem m_CellNetworks;    // conduits
     FireSystem m_Fire;                   // burning cells
     TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
+
+    // Light, blasts and moving matter.
+    PlayerWorldLink m_PlayerLink{m_Player, m_Inventory};  // the player and bag as blasts and bodies touch them
+    EnemySystem m_Slimes;                // slimes: hurt by blasts and falling bodies
+    AnimalSystem m_Animals;              // surface animals and the horse: hurt by blasts
+    ExplosionSystem m_Explosions;        // queued powder and blasts, run after the cell simulation
+    PhysicsBodySystem m_Bodies;          // rigid bodies of cells
+    std::vector<std::unique_ptr<CellVehicle>> m_Vehicles;  // lifted vessels
+    CellVehicle* m_BoardedVehicle = nullptr;               // the piloted one, in m_Vehicles; null when none
+    LightingSystem m_Lighting;           // darkness and fog of war over the world image
+    LightSourceScanner m_LightScanner;   // glowing furniture near the view
+    std::vector<PointLight> m_FireplaceLights;  // this frame's fireplace lights (slimes and bats keep out)
+    float m_SurfaceY = 0.0f;             // surface height at the player's column, set at world entry
+    bool m_FogOff = false;               // while set the overlay's opacity is 0 (the developer switch)
+    bool m_FogOffApplied = false;        // m_FogOff as the update last applied it
+    float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off
+    MovingMatterScenario m_MatterScenario;      // the end-to-end chamber of blasts, bodies and a vessel
 };

@@ -81,7 +81,7 @@ double TerrainShare(const Screenshot& shot, int x0, int x1, int y0, int y1) {
 
 TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
     GameProcess game;
-    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_FOG_OFF", "1"}}));  // the terrain itself, not its lighting
     ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
     ASSERT_TRUE(WaitForPerfLines(game, 2)) << game.Log();
 
@@ -123,8 +123,8 @@ TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
 TEST(FirstPictureTest, TheCollisionViewTintsEveryNonAirCellAndNothingElse) {
     GameProcess plain;
     GameProcess debug;
-    ASSERT_TRUE(plain.Start());
-    ASSERT_TRUE(debug.Start({}, {{"ORVANE_DEBUG_VIEW", "3"}}));
+    ASSERT_TRUE(plain.Start({}, {{"ORVANE_FOG_OFF", "1"}}));  // the cells as drawn, without darkness
+    ASSERT_TRUE(debug.Start({}, {{"ORVANE_DEBUG_VIEW", "3"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(debug.WaitForLogLine("Developer override: debug view 3")) << debug.Log();
     ASSERT_TRUE(WaitForPerfLines(plain, 1)) << plain.Log();
     ASSERT_TRUE(WaitForPerfLines(debug, 1)) << debug.Log();

@@ -149,11 +149,23 @@ unsigned long GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
 }
 
 bool GameProcess::PressKey(const std::string& key) {
+    // Held for a moment: the game reads keys once a frame, and on a loaded machine a press and
+    // release that arrive within one slow frame would never be seen as down.
+    if (!SendKey("keydown", key)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return SendKey("keyup", key);
+}
+
+bool GameProcess::HoldKey(const std::string& key, bool down) {
+    return SendKey(down ? "keydown" : "keyup", key);
+}
+
+bool GameProcess::SendKey(const std::string& action, const std::string& key) {
     if (WaitForWindow() == 0) return false;
     int code = -1;
     // Real key events through XTEST to the focused window: SDL ignores synthetic (sent) events.
     RunCommand(OnDisplay("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; ") +
-                   OnDisplay("xdotool key " + key),
+                   OnDisplay("xdotool " + action + " " + key),
                &code);
     return code == 0;
 }
@@ -168,7 +180,24 @@ bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string
 
 GameScreenshot GameProcess::TakeScreenshot() {
     GameScreenshot shot;
-    EXPECT_TRUE(PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << Log();
+    // A later picture waits for a line of its own, not for the one an earlier picture left.
+    const std::string savedLine = "Screenshot saved: screenshots/screenshot_";
+    const auto countSaved = [&] {
+        const std::string log = Log();
+        int count = 0;
+        for (std::size_t at = log.find(savedLine); at != std::string::npos; at = log.find(savedLine, at + 1)) ++count;
+        return count;
+    };
+    const int earlier = countSaved();
+    bool saved = false;
+    for (int attempt = 0; attempt < 8 && !saved && PressKey("F12"); ++attempt) {
+        const auto deadline = std::chrono::steady_clock::now() + 5s;  // slow under the sanitizers
+        while (!saved && std::chrono::steady_clock::now() < deadline && !PollExit()) {
+            saved = countSaved() > earlier;
+            if (!saved) std::this_thread::sleep_for(50ms);
+        }
+    }
+    EXPECT_TRUE(saved) << Log();
     // Names carry the time, so the greatest is the newest.
     std::filesystem::path newest;
     std::error_code error;

@@ -50,6 +50,9 @@ public:
     // Sends a key (an xdotool key name such as "F12") to the game's window.
     bool PressKey(const std::string& key);
 
+    // Presses (down) or releases a key and leaves it so, for keys the game reads while held.
+    bool HoldKey(const std::string& key, bool down);
+
     // Presses a key until the log shows text (a window that has only just appeared may not have
     // the keyboard focus yet when the first press arrives); false when it never shows.
     bool PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts = 8);
@@ -75,6 +78,7 @@ private:
     unsigned long m_WindowId = 0;
 
     bool PollExit();
+    bool SendKey(const std::string& action, const std::string& key);
     bool StartDisplay();
     std::string OnDisplay(const std::string& command) const;
 };

@@ -252,3 +252,4 @@ TEST(ExplosionSystemMissingTest, WithoutBlastPowderNothingDetonates) {
     EXPECT_TRUE(explosions.PendingRequests().empty());
     EXPECT_EQ(log.Count(LogLevel::WARN, "'blast_powder' not found; nothing will match it"), 1);
 }
+
