@@ -39,22 +39,34 @@ void LightSourceScanner::Scan(const World& world, float centreX, float centreY, 
     const int y0 = FloorToInt(bound(centreY - viewHeight / 2.0f)) - kMargin;
     const int y1 = TruncToInt(std::ceil(bound(centreY + viewHeight / 2.0f))) + kMargin;
     // Row by row from the top; within a row chunk by chunk, reading each chunk's cells directly (a
-    // zoomed-out view spans millions of cells). A chunk that is not loaded holds only air.
+    // zoomed-out view spans millions of cells). The chunks of a band of 256 rows are looked up once
+    // for the band; a chunk that is not loaded holds only air.
     const ChunkStore& chunks = world.Chunks();
+    const int firstChunkX = x0 >> 8;
+    std::vector<const WorldChunk*>& band = m_BandScratch;
+    int bandRow = 0;
+    bool haveBand = false;
     for (int y = y0; y <= y1 && !Full(); ++y) {
+        if (!haveBand || (y >> 8) != bandRow) {
+            bandRow = y >> 8;
+            haveBand = true;
+            band.clear();
+            for (int cx = firstChunkX; cx <= (x1 >> 8); ++cx) band.push_back(chunks.FindChunk(cx, bandRow));
+        }
         const int rowOffset = (y & (WorldChunk::kSize - 1)) * WorldChunk::kSize;
         for (int x = x0; x <= x1 && !Full();) {
             const int segmentEnd = std::min(x1, (x | (WorldChunk::kSize - 1)));  // last column in this chunk
-            const WorldChunk* chunk = chunks.FindChunk(x >> 8, y >> 8);
-            if (!chunk) {
-                x = segmentEnd + 1;
-                continue;
+            const WorldChunk* chunk = band[static_cast<std::size_t>((x >> 8) - firstChunkX)];
+            if (chunk) {
+                const Cell* row = chunk->Cells() + rowOffset;
+                const int end = segmentEnd & (WorldChunk::kSize - 1);
+                for (int lx = x & (WorldChunk::kSize - 1); lx <= end; ++lx) {
+                    if (!glows[row[lx].material]) continue;
+                    Append((x & ~(WorldChunk::kSize - 1)) + lx, y, row[lx].material);
+                    if (Full()) return;
+                }
             }
-            const Cell* row = chunk->Cells() + rowOffset;
-            for (; x <= segmentEnd && !Full(); ++x) {
-                const std::uint8_t id = row[x & (WorldChunk::kSize - 1)].material;
-                if (glows[id]) Append(x, y, id);
-            }
+            x = segmentEnd + 1;
         }
     }
 }

@@ -14,6 +14,7 @@
 
 class LightSink;
 class World;
+class WorldChunk;
 
 class LightSourceScanner {
 public:
@@ -37,4 +38,5 @@ private:
 
     std::vector<PointLight> m_Lights;   // the scanned lights
     std::vector<std::uint8_t> m_Kinds;  // the material id that gives off each
+    std::vector<const WorldChunk*> m_BandScratch;  // the chunks of the band of rows being scanned
 };
