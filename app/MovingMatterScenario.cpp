@@ -36,7 +36,12 @@ bool MovingMatterScenario::Begin(World& world, PhysicsBodySystem& bodies, float 
                                  float& centreY, int& consoleX, int& consoleY) {
     const char* name = std::getenv("ORVANE_TEST_SCENARIO");
     if (!name || std::string(name) != kName) return false;
+    Build(world, bodies, spawnX, spawnY, centreX, centreY, consoleX, consoleY);
+    return true;
+}
 
+void MovingMatterScenario::Build(World& world, PhysicsBodySystem& bodies, float spawnX, float spawnY, float& centreX,
+                                 float& centreY, int& consoleX, int& consoleY) {
     m_CentreX = FloorToInt(spawnX);
     m_CentreY = FloorToInt(spawnY) + kDepth;
     const std::uint8_t stone = MaterialDatabase::FindIdByName("stone");
@@ -81,7 +86,6 @@ bool MovingMatterScenario::Begin(World& world, PhysicsBodySystem& bodies, float 
                                           "powder {} in the floor, console at ({}, {})",
                                           m_CentreX, m_CentreY, m_CentreX + kTorchX, m_CentreY + kFloorRow, kPowderCells,
                                           consoleX, consoleY));
-    return true;
 }
 
 void MovingMatterScenario::Update(World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel, float dt) {

@@ -26,6 +26,10 @@ public:
     bool Begin(World& world, PhysicsBodySystem& bodies, float spawnX, float spawnY, float& centreX, float& centreY,
                int& consoleX, int& consoleY);
 
+    // Builds the chamber whatever the environment says (the benchmarks build it this way).
+    void Build(World& world, PhysicsBodySystem& bodies, float spawnX, float spawnY, float& centreX, float& centreY,
+               int& consoleX, int& consoleY);
+
     // Lights the powder when its time comes and reports once a second.
     void Update(World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel, float dt);
 
