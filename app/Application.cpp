@@ -404,13 +404,52 @@ void Application::ProcessEvents() {
 // ---------------------------------------------------------------------------------------------
 
 void Application::WireMovingMatter() {
+    // No sound manager or day/night cycle exists yet: those targets stay null.
     m_Slimes.SetFloatingTexts(&m_FloatingTexts);
-    m_Animals.SetFloatingTexts(&m_FloatingTexts);
+    m_Bats.SetFloatingTexts(&m_FloatingTexts);
+    m_Worms.SetFloatingTexts(&m_FloatingTexts);
+    m_Scorpions.SetFloatingTexts(&m_FloatingTexts);
+    m_Phantoms.SetFloatingTexts(&m_FloatingTexts);
+    m_AlienDrones.SetFloatingTexts(&m_FloatingTexts);
+    m_VoidCrawlers.SetFloatingTexts(&m_FloatingTexts);
+    m_MeteoriteGolems.SetFloatingTexts(&m_FloatingTexts);
     m_Explosions.Init(&m_World, &m_Slimes, &m_PlayerLink, &m_Particles, &m_FloatingTexts);
     m_Explosions.SetBodies(&m_Bodies);
     m_Explosions.SetAnimals(&m_Animals);
+    m_Gloomgarden.Bind(&m_World, &m_Player, &m_Explosions, &m_Particles);
     m_CellSimulation.SetExplosions(&m_Explosions);
+    m_MeteorShower.SetTargets(&m_World, &m_Explosions, &m_Particles, &m_Camera, nullptr);
+    m_Swarm.Initialize(&m_World, &m_Player, nullptr, nullptr, &m_FloatingTexts,
+                       {&m_Slimes, &m_Bats, &m_Worms, &m_Scorpions, &m_Phantoms, &m_AlienDrones, &m_VoidCrawlers,
+                        &m_MeteoriteGolems});
+    m_Volcano.Initialize(&m_World, &m_Player, nullptr, &m_Camera, nullptr, &m_FloatingTexts, &m_Particles, &m_Explosions);
     m_Player.bodies = &m_Bodies;
+}
+
+void Application::ResetCreatures(bool initialize) {
+    // Shutdown leaves the bats and the animals as they are.
+    m_Slimes.Clear();
+    if (initialize) {
+        m_Slimes.Initialize();
+        m_Bats.Clear();
+        m_Bats.Initialize();
+    }
+    m_Worms.Clear();
+    if (initialize) m_Worms.Initialize();
+    m_Scorpions.Clear();
+    if (initialize) m_Scorpions.Initialize();
+    m_Phantoms.Clear();
+    if (initialize) m_Phantoms.Initialize();
+    m_AlienDrones.Clear();
+    if (initialize) m_AlienDrones.Initialize();
+    m_VoidCrawlers.Clear();
+    if (initialize) m_VoidCrawlers.Initialize();
+    m_MeteoriteGolems.Clear();
+    if (initialize) m_MeteoriteGolems.Initialize();
+    if (!initialize) return;
+    m_Animals.Clear();
+    m_Animals.Initialize();
+    m_Animals.SetRiddenAnimal(-1, false);
 }
 
 void Application::EnterWorldMatterAndLight() {
@@ -423,13 +462,13 @@ void Application::EnterWorldMatterAndLight() {
     } else {
         m_SurfaceY = m_Player.y;
     }
-    m_Slimes.Clear();
-    m_Slimes.Initialize();
-    m_Animals.Clear();
-    m_Animals.Initialize();
-    m_Animals.SetRiddenAnimal(-1, false);
+    ResetCreatures(true);
     m_Bodies.Clear();
     m_Explosions.Clear();
+    m_Gloomgarden.Reset();
+    m_MeteorShower.Reset();
+    m_Swarm.Reset();
+    m_Volcano.Reset();
     m_Lighting.m_FogOpacity = DefaultScene::kFogOpacity;
     m_Lighting.m_FogOnset = DefaultScene::kFogOnsetDepth;
     m_Lighting.m_FogFade = DefaultScene::kFogFadeWidth;
@@ -464,6 +503,7 @@ void Application::Shutdown() {
     Logger::Log(LogLevel::INFO, "Shutting down application...");
     ReleaseVessels(true);
     m_Particles.Shutdown();
+    ResetCreatures(false);
     m_Lighting.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();

@@ -17,6 +17,8 @@
 #include "gameplay/Inventory.h"
 #include "creatures/AnimalSystem.h"
 #include "creatures/EnemySystem.h"
+#include "creatures/HostileKinds.h"
+#include "creatures/WorldEvents.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
@@ -72,6 +74,8 @@ private:
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
     void WireMovingMatter();
     void EnterWorldMatterAndLight();
+    // The creature systems in their fixed order, each cleared (and, entering a world, initialised).
+    void ResetCreatures(bool initialize);
     void UpdateMatterAndLight(float dt);
     void UpdateBoardedVessel(float dt);
     void CollectLights();
@@ -124,7 +128,18 @@ private:
     // Light, blasts and moving matter.
     PlayerWorldLink m_PlayerLink{m_Player, m_Inventory};  // the player and bag as blasts and bodies touch them
     EnemySystem m_Slimes;                // slimes: hurt by blasts and falling bodies
+    BatSystem m_Bats;                    // the other hostile kinds (their behaviour is still to come)
+    WormSystem m_Worms;
+    ScorpionSystem m_Scorpions;
+    PhantomSystem m_Phantoms;
+    AlienDroneSystem m_AlienDrones;
+    VoidCrawlerSystem m_VoidCrawlers;
+    MeteoriteGolemSystem m_MeteoriteGolems;
     AnimalSystem m_Animals;              // surface animals and the horse: hurt by blasts
+    GloomgardenSystem m_Gloomgarden;     // cave hazards: blast caps reach m_Explosions
+    MeteorShowerSystem m_MeteorShower;
+    SwarmSystem m_Swarm;
+    VolcanoSystem m_Volcano;
     ExplosionSystem m_Explosions;        // queued powder and blasts, run after the cell simulation
     PhysicsBodySystem m_Bodies;          // rigid bodies of cells
     std::vector<std::unique_ptr<CellVehicle>> m_Vehicles;  // lifted vessels

@@ -19,12 +19,12 @@ void SimpleCreatureSystem<Record>::Spawn(float x, float y) {
     this->m_Entities.push_back(creature);
 }
 
-template class SimpleCreatureSystem<Bat>;
+template class SimpleCreatureSystem<BatRecord>;
 template class SimpleCreatureSystem<CreatureRecord>;
 
 void BatSystem::Spawn(float x, float y, bool matriarch) {
-    SimpleCreatureSystem<Bat>::Spawn(x, y);
-    Bat& bat = m_Entities.back();
+    SimpleCreatureSystem<BatRecord>::Spawn(x, y);
+    BatRecord& bat = m_Entities.back();
     bat.matriarch = matriarch;
     if (matriarch) bat.hp = bat.maxHp = 70.0f;
 }

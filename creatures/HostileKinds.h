@@ -9,15 +9,15 @@
 
 #include "creatures/CreatureSystem.h"
 
-struct Bat : CreatureRecord {
+struct BatRecord : CreatureRecord {
     bool matriarch = false;  // the big one of a colony
 };
-using Worm = CreatureRecord;
-using Scorpion = CreatureRecord;
-using Phantom = CreatureRecord;
-using AlienDrone = CreatureRecord;
-using VoidCrawler = CreatureRecord;
-using MeteoriteGolem = CreatureRecord;
+using WormRecord = CreatureRecord;
+using ScorpionRecord = CreatureRecord;
+using PhantomRecord = CreatureRecord;
+using AlienDroneRecord = CreatureRecord;
+using VoidCrawlerRecord = CreatureRecord;
+using MeteoriteGolemRecord = CreatureRecord;
 
 // A kind that appends a creature of its health at a point, and logs its line when initialised
 // (an empty line logs nothing).
@@ -35,9 +35,9 @@ protected:
     float m_WanderSpeed;     // its first horizontal speed
 };
 
-class BatSystem : public SimpleCreatureSystem<Bat> {
+class BatSystem : public SimpleCreatureSystem<BatRecord> {
 public:
-    BatSystem() : SimpleCreatureSystem<Bat>("", 20.0f, 18.0f) {}
+    BatSystem() : SimpleCreatureSystem<BatRecord>("", 20.0f, 18.0f) {}
     void Spawn(float x, float y, bool matriarch);
     void SetSound(SFXManager* sfx) { m_Sfx = sfx; }
 
@@ -45,40 +45,40 @@ private:
     SFXManager* m_Sfx = nullptr;
 };
 
-class WormSystem : public SimpleCreatureSystem<Worm> {
+class WormSystem : public SimpleCreatureSystem<WormRecord> {
 public:
-    WormSystem() : SimpleCreatureSystem<Worm>("WormSystem initialized.", 45.0f, 30.0f) {}
+    WormSystem() : SimpleCreatureSystem<WormRecord>("WormSystem initialized.", 45.0f, 30.0f) {}
 };
 
-class ScorpionSystem : public SimpleCreatureSystem<Scorpion> {
+class ScorpionSystem : public SimpleCreatureSystem<ScorpionRecord> {
 public:
-    ScorpionSystem() : SimpleCreatureSystem<Scorpion>("ScorpionSystem initialized.", 55.0f, 28.0f) {}
+    ScorpionSystem() : SimpleCreatureSystem<ScorpionRecord>("ScorpionSystem initialized.", 55.0f, 28.0f) {}
     void SetSound(SFXManager* sfx) { m_Sfx = sfx; }
 
 private:
     SFXManager* m_Sfx = nullptr;
 };
 
-class PhantomSystem : public SimpleCreatureSystem<Phantom> {
+class PhantomSystem : public SimpleCreatureSystem<PhantomRecord> {
 public:
-    PhantomSystem() : SimpleCreatureSystem<Phantom>("PhantomSystem initialized.", 35.0f, 0.0f) {}
+    PhantomSystem() : SimpleCreatureSystem<PhantomRecord>("PhantomSystem initialized.", 35.0f, 0.0f) {}
     void SetSound(SFXManager* sfx) { m_Sfx = sfx; }
 
 private:
     SFXManager* m_Sfx = nullptr;
 };
 
-class AlienDroneSystem : public SimpleCreatureSystem<AlienDrone> {
+class AlienDroneSystem : public SimpleCreatureSystem<AlienDroneRecord> {
 public:
-    AlienDroneSystem() : SimpleCreatureSystem<AlienDrone>("AlienDroneSystem initialized.", 40.0f, 25.0f) {}
+    AlienDroneSystem() : SimpleCreatureSystem<AlienDroneRecord>("AlienDroneSystem initialized.", 40.0f, 25.0f) {}
 };
 
-class VoidCrawlerSystem : public SimpleCreatureSystem<VoidCrawler> {
+class VoidCrawlerSystem : public SimpleCreatureSystem<VoidCrawlerRecord> {
 public:
-    VoidCrawlerSystem() : SimpleCreatureSystem<VoidCrawler>("VoidCrawlerSystem initialized.", 30.0f, 35.0f) {}
+    VoidCrawlerSystem() : SimpleCreatureSystem<VoidCrawlerRecord>("VoidCrawlerSystem initialized.", 30.0f, 35.0f) {}
 };
 
-class MeteoriteGolemSystem : public SimpleCreatureSystem<MeteoriteGolem> {
+class MeteoriteGolemSystem : public SimpleCreatureSystem<MeteoriteGolemRecord> {
 public:
-    MeteoriteGolemSystem() : SimpleCreatureSystem<MeteoriteGolem>("MeteoriteGolemSystem initialized.", 120.0f, 12.0f) {}
+    MeteoriteGolemSystem() : SimpleCreatureSystem<MeteoriteGolemRecord>("MeteoriteGolemSystem initialized.", 120.0f, 12.0f) {}
 };
