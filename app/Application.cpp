@@ -48,6 +48,9 @@ constexpr float kPlayerMoveSpeed = 120.0f;
 constexpr float kPlayerJumpForce = 280.0f;
 constexpr float kPlayerGravity = 600.0f;
 constexpr float kPlayerMaxFall = 500.0f;
+constexpr float kFogOpacity = 1.0f;          // the fog of war at full strength
+constexpr float kFogOnsetDepth = 100.0f;     // unexplored ground goes black from this depth ...
+constexpr float kFogFadeWidth = 15.0f;       // ... fading in over these rows above it
 
 // The scene's zoom held within its own limits.
 float ClampedZoom() {
@@ -178,6 +181,7 @@ bool Application::Initialize() {
     m_DevConsole.m_CameraCentre = &m_Camera;
     m_DevConsole.m_CameraFollowFlag = &m_CameraFollow;
 
+    WireMovingMatter();
     RegisterScenes();
     m_Running = true;
 
@@ -238,6 +242,7 @@ void Application::UpdateLoadingScene(float /*dt*/) {
 }
 
 void Application::InitializeWorldSystems() {
+    ReleaseVessels(false);  // the last world's vessels are discarded, not baked
     m_Camera.m_X = m_Player.x;
     m_Camera.m_Y = m_Player.y;
     m_Camera.SetZoom(DefaultScene::ClampedZoom());
@@ -267,6 +272,7 @@ void Application::InitializeWorldSystems() {
     if (!m_Crafting.Load("data/recipes.json")) {
         Logger::Log(LogLevel::WARN, "CraftingSystem: recipes.json not loaded \xE2\x80\x94 crafting disabled.");
     }
+    EnterWorldMatterAndLight();
 
     m_Player.invulnerableTimer = 3.0f;
     m_Inventory.Add(kWoodenPickaxeItem, 1);
@@ -299,7 +305,15 @@ void Application::InitializeWorldSystems() {
     m_FogOff = false;
 
     m_WorldReady = true;
-    m_TestScenario.Begin(m_World, m_Fire, m_Player, m_Camera.m_X, m_Camera.m_Y);
+    float chamberX = 0.0f, chamberY = 0.0f;
+    int consoleX = 0, consoleY = 0;
+    if (m_MatterScenario.Begin(m_World, m_Bodies, m_Player.x, m_Player.y, chamberX, chamberY, consoleX, consoleY)) {
+        m_Camera.m_X = chamberX;
+        m_Camera.m_Y = chamberY;
+        BoardVesselAt(consoleX, consoleY);
+    } else {
+        m_TestScenario.Begin(m_World, m_Fire, m_Player, m_Camera.m_X, m_Camera.m_Y);
+    }
     Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", DefaultScene::kName));
     ApplyDeveloperOverrides();
 }
@@ -319,6 +333,10 @@ void Application::ApplyDeveloperOverrides() {
     if (ReadDeveloperNumber("ORVANE_VIEW_Y", World::kExploredMinY, World::kExploredMaxY, false, value)) {
         m_Player.y = m_Camera.m_Y = static_cast<float>(value);
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: view y {:.1f}", m_Camera.m_Y));
+    }
+    if (ReadDeveloperNumber("ORVANE_FOG_OFF", 0.0, 1.0, true, value)) {
+        m_FogOff = value != 0.0;
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: fog off {}", m_FogOff ? 1 : 0));
     }
     if (ReadDeveloperNumber("ORVANE_ZOOM", Camera::kMinZoom, Camera::kMaxZoom, false, value)) {
         m_Camera.SetZoom(static_cast<float>(value));
@@ -446,6 +464,104 @@ void Application::ProcessEvents() {
 // The per-frame game update is in ApplicationUpdate.cpp, the render pass in ApplicationRender.cpp.
 
 // ---------------------------------------------------------------------------------------------
+// Light, blasts and moving matter: wiring, world entry, boarding
+// ---------------------------------------------------------------------------------------------
+
+void Application::WireMovingMatter() {
+    // No sound manager or day/night cycle exists yet: those targets stay null.
+    m_Slimes.SetFloatingTexts(&m_FloatingTexts);
+    m_Bats.SetFloatingTexts(&m_FloatingTexts);
+    m_Worms.SetFloatingTexts(&m_FloatingTexts);
+    m_Scorpions.SetFloatingTexts(&m_FloatingTexts);
+    m_Phantoms.SetFloatingTexts(&m_FloatingTexts);
+    m_AlienDrones.SetFloatingTexts(&m_FloatingTexts);
+    m_VoidCrawlers.SetFloatingTexts(&m_FloatingTexts);
+    m_MeteoriteGolems.SetFloatingTexts(&m_FloatingTexts);
+    m_Explosions.Init(&m_World, &m_Slimes, &m_PlayerLink, &m_Particles, &m_FloatingTexts);
+    m_Explosions.SetBodies(&m_Bodies);
+    m_Explosions.SetAnimals(&m_Animals);
+    m_Gloomgarden.Bind(&m_World, &m_Player, &m_Explosions, &m_Particles);
+    m_CellSimulation.SetExplosions(&m_Explosions);
+    m_MeteorShower.SetTargets(&m_World, &m_Explosions, &m_Particles, &m_Camera, nullptr);
+    m_Swarm.Initialize(&m_World, &m_Player, &m_DayNight, &m_Sfx, &m_FloatingTexts, HostileKinds());
+    m_Volcano.Initialize(&m_World, &m_Player, &m_DayNight, &m_Camera, &m_Sfx, &m_FloatingTexts, &m_Particles, &m_Explosions);
+    m_Player.bodies = &m_Bodies;
+}
+
+HostileSystems Application::HostileKinds() {
+    return {&m_Slimes, &m_Bats, &m_Worms, &m_Scorpions, &m_Phantoms, &m_AlienDrones, &m_VoidCrawlers, &m_MeteoriteGolems};
+}
+
+void Application::ResetCreatures(bool initialize) {
+    // Shutdown leaves the bats and the animals as they are.
+    m_Slimes.Clear();
+    if (initialize) {
+        m_Slimes.Initialize();
+        m_Bats.Clear();
+        m_Bats.Initialize();
+    }
+    m_Worms.Clear();
+    if (initialize) m_Worms.Initialize();
+    m_Scorpions.Clear();
+    if (initialize) m_Scorpions.Initialize();
+    m_Phantoms.Clear();
+    if (initialize) m_Phantoms.Initialize();
+    m_AlienDrones.Clear();
+    if (initialize) m_AlienDrones.Initialize();
+    m_VoidCrawlers.Clear();
+    if (initialize) m_VoidCrawlers.Initialize();
+    m_MeteoriteGolems.Clear();
+    if (initialize) m_MeteoriteGolems.Initialize();
+    if (!initialize) return;
+    m_Animals.Clear();
+    m_Animals.Initialize();
+    m_Animals.SetRiddenAnimal(-1, false);
+}
+
+void Application::EnterWorldMatterAndLight() {
+    if (!m_Lighting.Initialize()) {
+        Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
+    }
+    // Depth is measured from the surface at the player's column.
+    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
+        m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
+    } else {
+        m_SurfaceY = m_Player.y;
+    }
+    ResetCreatures(true);
+    m_Bodies.Clear();
+    m_Explosions.Clear();
+    m_Gloomgarden.Reset();
+    m_MeteorShower.Reset();
+    m_Swarm.Reset();
+    m_Volcano.Reset();
+    m_Lighting.m_FogOpacity = DefaultScene::kFogOpacity;
+    m_Lighting.m_FogOnset = DefaultScene::kFogOnsetDepth;
+    m_Lighting.m_FogFade = DefaultScene::kFogFadeWidth;
+    m_FogOff = false;
+    m_FogOffApplied = false;
+}
+
+bool Application::BoardVesselAt(int consoleX, int consoleY) {
+    auto vessel = std::make_unique<CellVehicle>();
+    if (!vessel->Lift(m_World, consoleX, consoleY)) return false;
+    m_BoardedVehicle = vessel.get();
+    m_Vehicles.push_back(std::move(vessel));
+    m_Player.inVehicle = true;
+    Logger::Log(LogLevel::INFO, "Boarded vessel! Press V to disembark, WASD to steer, Space to ignite.");
+    return true;
+}
+
+void Application::ReleaseVessels(bool bake) {
+    if (bake) {
+        for (const std::unique_ptr<CellVehicle>& vessel : m_Vehicles) vessel->Bake(m_World);
+    }
+    m_Vehicles.clear();
+    m_BoardedVehicle = nullptr;
+    m_Player.inVehicle = false;
+}
+
+// ---------------------------------------------------------------------------------------------
 // Shutdown
 // ---------------------------------------------------------------------------------------------
 
@@ -459,7 +575,13 @@ void Application::Shutdown() {
     LurrinUI::Unload();
     RadarIcons::Unload();
 
+    // Vessels are baked back and bodies dropped while their textures can still be released.
+    ReleaseVessels(true);
     m_Particles.Shutdown();
+    ResetCreatures(false);
+    m_Lighting.Shutdown();
+    // Body pictures are textures: they go now, while the context exists, not in the destructor.
+    m_Bodies.Clear();
     m_WorldRenderer.Shutdown();
     // Chunk textures go while the context still exists; nothing reads the chunks after this.
     m_World.Chunks().Clear();

@@ -5,6 +5,7 @@
 // declaration order and destroyed in reverse, the Window last.
 #pragma once
 
+#include "app/MovingMatterScenario.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/TestScenario.h"
@@ -19,14 +20,22 @@
 #include "editor/DevConsole.h"
 #include "gameplay/CraftingSystem.h"
 #include "gameplay/Inventory.h"
+#include "creatures/AnimalSystem.h"
+#include "creatures/EnemySystem.h"
+#include "creatures/HostileKinds.h"
+#include "creatures/WorldEvents.h"
 #include "gameplay/Player.h"
 #include "render/DayNightCycle.h"
+#include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
+#include "render/LightSourceScanner.h"
+#include "render/LightingSystem.h"
 #include "render/ParticleSystem.h"
 #include "render/WorldRenderer.h"
 #include "render/WorldViewOverlays.h"
 #include "world/CellNetworkSystem.h"
 #include "world/CellSimulation.h"
+#include "world/CellVehicle.h"
 #include "world/ExplosionSystem.h"
 #include "world/FireSystem.h"
 #include "world/PhysicsBodySystem.h"
@@ -34,6 +43,7 @@
 #include "worldgen/WorldGenSettings.h"
 
 #include <cstdint>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -120,6 +130,17 @@ private:
 
     // The systems the developer console's commands act on this frame.
     DevConsoleTargets DevConsoleTargetsForFrame();
+    // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
+    void WireMovingMatter();
+    void EnterWorldMatterAndLight();
+    // The creature systems in their fixed order, each cleared (and, entering a world, initialised).
+    void ResetCreatures(bool initialize);
+    // The eight hostile kinds, for the systems that spawn or hunt with them.
+    HostileSystems HostileKinds();
+    void UpdateBoardedVessel(float dt);
+    bool BoardVesselAt(int consoleX, int consoleY);
+    // Bakes every vessel back into the world (or only drops them) and forgets the boarded one.
+    void ReleaseVessels(bool bake);
 
     // Adds a frame's phase times and logs the "[PERF]" line when its window is full.
     void RecordFrameTimes(std::uint64_t t0, std::uint64_t t1, std::uint64_t t2, std::uint64_t t3,
@@ -169,7 +190,7 @@ private:
     FrameTrace* m_FrameTrace = nullptr;  // tests only: what each frame did
     ParticleSystem m_Particles;          // debris, dust and sprays
     FloatingTextSystem m_FloatingTexts;  // messages, damage numbers and pickup notices over the world
-    CellSimulation m_CellSimulation;     // powders and liquids; no explosion system to report to yet
+    CellSimulation m_CellSimulation;     // powders and liquids; reports blast powder to m_Explosions
     CellNetworkSystem m_CellNetworks;    // conduits
     FireSystem m_Fire;                   // burning cells
     SFXManager m_Sfx;                    // sound effects; its device is the one the music and ambience share
@@ -188,4 +209,27 @@ private:
     bool m_RocketSledEquipped = false;   // rocket sled (138),
     bool m_JetpackEquipped = false;      // jetpack (146)
     bool m_RocketBoarded = false;        // and rocket (148)
+    // Light, blasts and moving matter.
+    PlayerWorldLink m_PlayerLink{m_Player, m_Inventory};  // the player and bag as blasts and bodies touch them
+    EnemySystem m_Slimes;                // slimes: hurt by blasts and falling bodies
+    BatSystem m_Bats;                    // the other hostile kinds (their behaviour is still to come)
+    WormSystem m_Worms;
+    ScorpionSystem m_Scorpions;
+    PhantomSystem m_Phantoms;
+    AlienDroneSystem m_AlienDrones;
+    VoidCrawlerSystem m_VoidCrawlers;
+    MeteoriteGolemSystem m_MeteoriteGolems;
+    AnimalSystem m_Animals;              // surface animals and the horse: hurt by blasts
+    GloomgardenSystem m_Gloomgarden;     // cave hazards: blast caps reach m_Explosions
+    MeteorShowerSystem m_MeteorShower;
+    SwarmSystem m_Swarm;
+    VolcanoSystem m_Volcano;
+    std::vector<std::unique_ptr<CellVehicle>> m_Vehicles;  // lifted vessels
+    CellVehicle* m_BoardedVehicle = nullptr;               // the piloted one, in m_Vehicles; null when none
+    LightingSystem m_Lighting;           // darkness and fog of war over the world image
+    LightSourceScanner m_LightScanner;   // glowing furniture near the view
+    std::vector<PointLight> m_FireplaceLights;  // this frame's fireplace lights (slimes and bats keep out)
+    bool m_FogOffApplied = false;        // m_FogOff as the update last applied it
+    float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off
+    MovingMatterScenario m_MatterScenario;      // the end-to-end chamber of blasts, bodies and a vessel
 };

@@ -18,10 +18,13 @@ void Application::Render(float /*dt*/) {
     } else if (m_SceneState == SceneState::InGame && m_EditorPlayState == EditorPlayState::Playing) {
         // The world pass, back to front: sky and backdrops, then the chunks, then what stands in the world.
         m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
+        for (const std::unique_ptr<CellVehicle>& vessel : m_Vehicles) vessel->Render(m_WorldRenderer, m_Camera, m_Window);
+        m_Bodies.Render(m_WorldRenderer, m_Camera, m_Window);
         m_Particles.Render(m_Camera, m_Window);
         m_WorldRenderer.RenderPlayer({m_Player.x, m_Player.y, m_Player.hurtFlash, m_Player.dead}, m_Camera, m_Window);
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
+        m_Lighting.Render(m_World, m_Camera, m_Window);
         m_TestScenario.DrawUi(m_Camera);
     }
     // Developer tools over the world: the console while playing, the tuning window in either state.

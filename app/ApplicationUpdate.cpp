@@ -17,12 +17,14 @@
 #include "app/FrameTrace.h"
 #include "audio/SFXManager.h"
 #include "core/FloatToInt.h"
+#include "world/MaterialDatabase.h"
 #include "worldgen/CaveWorldGenerator.h"
 
 #include <SDL3/SDL_scancode.h>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 namespace {
 
@@ -115,7 +117,14 @@ void Application::Update(float dt) {
     if (playing && capture.wantsKeyboard && !m_Input.IsMouseDown(kRightButton)) return;
 
     MarkStep(20);
-    if (playing && !capture.wantsKeyboard) UpdateOnFoot(dt);
+    // A boarded vessel takes the movement keys instead of the body.
+    if (playing && !capture.wantsKeyboard) {
+        if (m_BoardedVehicle) {
+            UpdateBoardedVessel(dt);
+        } else {
+            UpdateOnFoot(dt);
+        }
+    }
     MarkStep(21);
     if (playing) UpdateAimPoint();
     MarkStep(22);
@@ -159,6 +168,7 @@ void Application::Update(float dt) {
     m_Particles.Update(dt);
     m_FloatingTexts.Update(dt);
     m_TestScenario.Update(m_World, m_Fire, m_Player, dt);
+    m_MatterScenario.Update(m_World, m_Bodies, m_BoardedVehicle, dt);
 
     MarkStep(34);
     if (playing) UpdateTutorialContext(dt);
@@ -205,6 +215,60 @@ void Application::Update(float dt) {
     if (const char* sound = FrameSounds::HealthLoss(hpBefore, deadBefore, m_Player.hp, m_Player.dead)) PlaySound(sound);
 }
 
+// ---------------------------------------------------------------------------------------------
+// Light, blasts and moving matter
+// ---------------------------------------------------------------------------------------------
+
+void Application::UpdateBoardedVessel(float dt) {
+    if (!m_BoardedVehicle) return;
+    CellVehicle& vessel = *m_BoardedVehicle;
+    // The land around the vessel keeps streaming in while it flies.
+    const int cx0 = FloorToInt((vessel.m_X - 256.0f) / 256.0f) - 1;
+    const int cx1 = FloorToInt((vessel.m_X + static_cast<float>(vessel.m_Width) + 256.0f) / 256.0f) + 1;
+    const int cy0 = FloorToInt((vessel.m_Y - 256.0f) / 256.0f) - 1;
+    const int cy1 = FloorToInt((vessel.m_Y + static_cast<float>(vessel.m_Height) + 512.0f) / 256.0f) + 1;
+    for (int cy = cy0; cy <= cy1; ++cy) {
+        for (int cx = cx0; cx <= cx1; ++cx) m_World.Chunks().RequestChunk(cx, cy);
+    }
+    const bool thrust = m_Input.IsKeyDown(SDL_SCANCODE_W) || m_Input.IsKeyDown(SDL_SCANCODE_UP) || m_Input.IsKeyDown(SDL_SCANCODE_SPACE);
+    const bool left = m_Input.IsKeyDown(SDL_SCANCODE_A) || m_Input.IsKeyDown(SDL_SCANCODE_LEFT);
+    const bool right = m_Input.IsKeyDown(SDL_SCANCODE_D) || m_Input.IsKeyDown(SDL_SCANCODE_RIGHT);
+    const bool down = m_Input.IsKeyDown(SDL_SCANCODE_S) || m_Input.IsKeyDown(SDL_SCANCODE_DOWN);
+    vessel.Update(m_World, dt, thrust, left, right, down);
+    // The pilot sits at the console and moves with the vessel.
+    m_Player.x = vessel.m_X + static_cast<float>(vessel.m_SeatX) - 2.0f;
+    m_Player.y = vessel.m_Y + static_cast<float>(vessel.m_SeatY) - 4.0f;
+    m_Player.vx = vessel.m_Vx;
+    m_Player.vy = vessel.m_Vy;
+    m_Player.onGround = vessel.CollidesAt(m_World, vessel.m_X, vessel.m_Y + 1.0f);
+}
+
+// 51: the frame's lights: the darkness pass's frame, glowing furniture and fireplaces near the
+// view, what the player and the lights reveal, and the flashes of blasts.
+void Application::UpdateLights(float /*dt*/) {
+    constexpr float kPlayerRevealRadius = 35.0f;
+    constexpr float kLightRevealShare = 0.8f;  // of a light's radius, explored around it
+    const float centreX = m_Player.x;
+    const float centreY = m_Player.y + 4.0f;
+    m_Lighting.m_Time = m_PlayTime;
+    if (m_FogOff != m_FogOffApplied) {
+        // The switch swaps the opacity out and back, so an edited opacity survives it.
+        std::swap(m_Lighting.m_FogOpacity, m_SavedFogOpacity);
+        if (m_FogOff) m_Lighting.m_FogOpacity = 0.0f;
+        m_FogOffApplied = m_FogOff;
+    }
+    m_Lighting.BeginFrame(centreX, centreY, m_SurfaceY, 1.0f);
+    const float scale = m_Camera.m_Zoom * m_Camera.m_PixelScale;
+    m_LightScanner.Scan(m_World, m_Camera.m_X, m_Camera.m_Y, static_cast<float>(m_Window.GetWidth()) / scale,
+                        static_cast<float>(m_Window.GetHeight()) / scale);
+    std::uint8_t fireplace = 0;
+    if (MaterialDatabase::TryFindIdByName("fireplace", fireplace)) m_LightScanner.GetLightsOfKind(fireplace, m_FireplaceLights);
+    m_World.RevealCircle(centreX, centreY, kPlayerRevealRadius);
+    for (const PointLight& light : m_LightScanner.Lights()) m_World.RevealCircle(light.x, light.y, light.radius * kLightRevealShare);
+    m_LightScanner.SubmitLights(m_Lighting);
+    m_Explosions.FeedLights(m_Lighting);
+}
+
 // 6: effects sound only in the game or while a world is played in the editor.
 void Application::UpdateAudioEnable() {
     const bool soundOn = m_GameMode || m_EditorPlayState == EditorPlayState::Playing;
@@ -232,12 +296,12 @@ void Application::IntegrateChunks() {
     auto* cave = dynamic_cast<CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator());
     if (!cave) return;
     CreatureSpawnParams params;
-    params.minPlayerDistance = kPopulateMinDistance;
+    params.minDistance = kPopulateMinDistance;
     for (const WorldChunk* chunk : arrived) {
         const int cx = chunk->GetChunkX();
         const int cy = chunk->GetChunkY();
         if (m_FrameTrace) m_FrameTrace->populated.emplace_back(cx, cy);
-        m_CreatureSpawner.PopulateChunk(m_World, cave, cx, cy, m_Player.x, m_WorldGenSettings.seed, params);
+        m_CreatureSpawner.PopulateChunk(m_World, cave, cx, cy, m_Player.x, m_WorldGenSettings.seed, HostileKinds(), params);
     }
 }
 
@@ -246,16 +310,17 @@ void Application::SimulateWorld(float dt) {
     m_Explosions.Update();
     m_Explosions.DecayFlashes(dt);
     m_Bodies.SnapshotPositions();
-    m_Bodies.Update(m_World, dt);
+    m_Bodies.Update(m_World, dt, &m_PlayerLink, &m_Slimes, &m_Explosions);
 }
 
 void Application::CarryPlayerOnBodies() {
-    // The body just under the feet carries the player; one that lifted the player itself this
-    // frame has already moved it up.
-    const int body = m_Bodies.BodyAt(FloorToInt(m_Player.x), FloorToInt(m_Player.y + 9.0f));
-    if (body < 0) return;
-    m_Player.x += m_Bodies.GetBodyDeltaX(body);
-    if (!m_Bodies.DidPushPlayer(body)) m_Player.y += m_Bodies.GetBodyDeltaY(body);
+    // The body under the feet carries the player, once (a body that lifted the player this frame
+    // has already moved it).
+    float carryX = 0.0f;
+    float carryY = 0.0f;
+    if (!m_Bodies.CarryDelta(m_Player.x, m_Player.y, carryX, carryY)) return;
+    m_Player.x += carryX;
+    m_Player.y += carryY;
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -341,4 +406,3 @@ void Application::UpdateGolemSlam() {}                          // 46: golem sla
 void Application::UpdateHurtFeedback(float /*dt*/) {}           // 47: hurt feedback
 void Application::UpdateWorldEvents(float /*dt*/) {}            // 49: world events, sunset notice
 void Application::UpdateWeather(float /*dt*/) {}                // 50: weather, tint, lightning
-void Application::UpdateLights(float /*dt*/) {}                 // 51: the frame's lights

@@ -19,6 +19,7 @@ constexpr int kHalf = FireSystem::kHalfWindow;
 class CountingEmitter : public ParticleEmitter {
 public:
     void EmitSmallMaterialBurst(float, float, std::uint8_t) override { ++bursts; }
+    void EmitMaterialBurst(float, float, std::uint8_t) override { ++bursts; }
     long bursts = 0;
 };
 

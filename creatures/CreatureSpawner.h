@@ -1,27 +1,35 @@
-// CreatureSpawner: one-time population of newly loaded chunks with creatures (stand-in).
+// CreatureSpawner: the one-time population of each chunk with creatures.
 //
-// No creature kinds exist in this build yet, so population places nothing. The game update already
-// asks for it where it belongs: once for each chunk that arrives while the world is a cave world.
-// The eight creature systems join the call's arguments when they exist.
+// Every chunk the chunk store hands over is offered once; the spawner remembers which chunks it
+// has seen so a chunk that unloads and comes back is not populated twice. Who lives where comes
+// with the spawner's rules; until then the chunks are only remembered.
 #pragma once
 
+#include "creatures/WorldEvents.h"
+
 #include <cstdint>
+#include <unordered_set>
 
 class CaveWorldGenerator;
-class World;
 
-// What a population call may do; the defaults are those of a chunk met during play.
 struct CreatureSpawnParams {
-    float minPlayerDistance = 200.0f;     // no creature closer than this to the player's x
-    std::int32_t columnStep = 8;          // distance between examined columns
-    std::int32_t kindCounts[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // per creature kind; worms read theirs
-    std::int32_t minRunLength = 20;       // shortest run of columns that gets creatures
-    float groupSpacing = 240.0f;          // least distance between two groups of one kind
+    float minDistance = 240.0f;    // from the player
+    int perChunk = 8;
+    int allow[8] = {1, 1, 1, 1, 1, 1, 1, 1};  // per hostile kind
+    int slimeCap = 20;
+    float batHeight = 240.0f;
 };
+
+// Chunk (x) frequency of the biome noise the spawner reads; world entry sets it from the generator.
+extern float g_SpawnerBiomeFrequency;
 
 class CreatureSpawner {
 public:
-    // Populates chunk (cx, cy) once.
-    void PopulateChunk(World& /*world*/, CaveWorldGenerator* /*generator*/, int /*cx*/, int /*cy*/, float /*playerX*/,
-                       std::uint64_t /*seed*/, const CreatureSpawnParams& /*params*/) {}
+    // Populates the chunk once; later calls for the same chunk do nothing. True the first time.
+    bool PopulateChunk(World& world, CaveWorldGenerator* generator, int cx, int cy, float playerX, std::uint64_t seed,
+                       const HostileSystems& hostiles, const CreatureSpawnParams& params);
+    void Forget() { m_Populated.clear(); }
+
+private:
+    std::unordered_set<std::int64_t> m_Populated;  // chunk keys already offered
 };

@@ -8,6 +8,8 @@
 // world image, under every window. Main thread only.
 #pragma once
 
+#include "world/TextEmitter.h"
+
 #include <bitset>
 #include <cstdint>
 #include <string>
@@ -56,7 +58,7 @@ struct FloatingTextLook {
     std::uint32_t glowColour = 0;
 };
 
-class FloatingTextSystem {
+class FloatingTextSystem : public TextEmitter {
 public:
     static constexpr std::uint32_t kCriticalColour = 0xff37c4ffu;
     static constexpr std::uint32_t kNewPickupColour = 0xff40e040u;
@@ -69,7 +71,7 @@ public:
     void Clear();
 
     // A plain text: 2.0 s when big, else 1.5 s.
-    void AddText(float x, float y, const std::string& text, std::uint32_t colour, bool big);
+    void AddText(float x, float y, const std::string& text, std::uint32_t colour, bool big) override;
     // A damage number, drifting to alternate sides, with a hit-stop (longer for a critical hit).
     void AddDamageNumber(float x, float y, const std::string& text, std::uint32_t colour, bool crit);
     // A pickup notice with the material's icon; starts the pickup flash.

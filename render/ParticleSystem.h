@@ -65,7 +65,7 @@ public:
     // `count` particles coloured and shaped by the material's preset (ids above 48 use air's).
     void EmitMaterialParticles(float x, float y, std::uint8_t materialId, int count);
     // A full burst of the preset's count: a destroyed cell.
-    void EmitMaterialBurst(float x, float y, std::uint8_t materialId);
+    void EmitMaterialBurst(float x, float y, std::uint8_t materialId) override;
     // Two fifths of a burst, at least one particle: a single cell hit or burning.
     void EmitSmallMaterialBurst(float x, float y, std::uint8_t materialId) override;
     // Four grey specks in every direction: a footstep or a landing.

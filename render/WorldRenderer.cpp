@@ -374,3 +374,10 @@ void WorldRenderer::RenderPlayer(const PlayerDrawState& player, const Camera& ca
     glBindVertexArray(0);
     ShaderProgram::Unbind();
 }
+
+void WorldRenderer::DrawCellPicture(PixelBuffer& picture, float x, float y, const Camera& camera, const Window& window) {
+    if (!m_Initialized) return;
+    EnableAlphaBlending();
+    DrawPixelBuffer(picture, x, y, camera, window);
+    glDisable(GL_BLEND);
+}

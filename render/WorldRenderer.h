@@ -11,6 +11,7 @@
 #include "core/ShaderProgram.h"
 #include "render/CreatureSpriteSheet.h"
 #include "render/WorldViewOverlays.h"
+#include "world/CellPictureDrawer.h"
 
 class Camera;
 class PixelBuffer;
@@ -39,7 +40,7 @@ struct PlayerDrawState {
 void CallGlBlendFunc(unsigned sfactor, unsigned dfactor);
 void CallGlDrawArrays(unsigned mode, int first, int count);
 
-class WorldRenderer {
+class WorldRenderer : public CellPictureDrawer {
 public:
     static constexpr float kChunkSize = 256.0f;  // world cells per chunk side
 
@@ -66,6 +67,8 @@ public:
     // Draws a pixel buffer into the world, one texel per cell, its top-left corner at (x, y). The
     // caller uploads its changes first and owns the blend state.
     void DrawPixelBuffer(PixelBuffer& buffer, float x, float y, const Camera& camera, const Window& window);
+    // The same, blended over the world so that empty cells stay clear (bodies and vessels).
+    void DrawCellPicture(PixelBuffer& picture, float x, float y, const Camera& camera, const Window& window) override;
 
     // The chunks that intersect the camera's view of a viewport of this size.
     static ChunkRange VisibleChunks(const Camera& camera, int viewportWidth, int viewportHeight);

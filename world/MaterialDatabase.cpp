@@ -7,11 +7,15 @@
 
 #include <nlohmann/json.hpp>
 
+#include <mutex>
 #include <unordered_map>
+#include <unordered_set>
 
 namespace {
 
 std::unordered_map<std::string, std::uint8_t> s_NameToId;  // name -> id, the last registration wins
+std::unordered_set<std::string> s_WarnedMissing;           // names LookupId has warned about
+std::mutex s_WarnedMutex;                                  // guards s_WarnedMissing
 
 MaterialCategory ParseCategory(const std::string& text) {
     if (text == "Gas") return MaterialCategory::Gas;
@@ -31,6 +35,11 @@ RequiredTool ParseRequiredTool(const std::string& text) {
 void ResetTable() {
     MaterialDatabase::Detail::g_Materials.fill(Material{});
     s_NameToId.clear();
+    {
+        // A new table may hold what the old one lacked, and lack something else.
+        std::lock_guard<std::mutex> lock(s_WarnedMutex);
+        s_WarnedMissing.clear();
+    }
     Material& air = MaterialDatabase::Detail::g_Materials[0];
     air.name = "air";
     air.category = MaterialCategory::Gas;
@@ -133,6 +142,22 @@ std::uint8_t FindIdByName(const std::string& name) {
     if (it != s_NameToId.end()) return it->second;
     Logger::Log(LogLevel::WARN, LogFormat("MaterialDatabase: Material '{}' not found, defaulting to air(0)", name));
     return 0;
+}
+
+bool TryFindIdByName(const std::string& name, std::uint8_t& id) {
+    const auto it = s_NameToId.find(name);
+    if (it == s_NameToId.end()) return false;
+    id = it->second;
+    return true;
+}
+
+bool LookupId(const std::string& name, std::uint8_t& id) {
+    if (TryFindIdByName(name, id)) return true;
+    std::lock_guard<std::mutex> lock(s_WarnedMutex);
+    if (s_WarnedMissing.insert(name).second) {
+        Logger::Log(LogLevel::WARN, LogFormat("MaterialDatabase: Material '{}' not found; nothing will match it", name));
+    }
+    return false;
 }
 
 } // namespace MaterialDatabase

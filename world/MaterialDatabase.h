@@ -30,6 +30,14 @@ inline Material& Get(std::uint8_t id) {
 // The id registered for a name (exact, case-sensitive), or 0 (air) with a warning.
 std::uint8_t FindIdByName(const std::string& name);
 
+// The id registered for a name, for rules that look a name up on every use: a missing name gives
+// false (it must match no cell; air would match every empty one) and is warned about once per
+// loaded table, not once per call. Safe from any thread.
+bool LookupId(const std::string& name, std::uint8_t& id);
+
+// The id registered for a name; false, and no warning, when the table has none.
+bool TryFindIdByName(const std::string& name, std::uint8_t& id);
+
 } // namespace MaterialDatabase
 
 // "#RRGGBB" or "#RRGGBBAA" (hex digits of either case) as RGBA with red in the lowest byte;

@@ -89,8 +89,9 @@ double TerrainShare(const Screenshot& shot, int x0, int x1, int y0, int y1) {
 
 TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
     GameProcess game;
-    // The furniture scan runs every frame in the game, so its counters report real scans.
-    ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "furniture-scan"}}));
+    // The furniture scan runs every frame in the game, so its counters report real scans; the
+    // terrain itself is looked at, not its lighting.
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "furniture-scan"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
     // Three reports: the chunks around the walking player's body stream in beside the visible ones,
     // and on a busy machine the worker may still be at them during the first.
@@ -141,8 +142,8 @@ TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
 TEST(FirstPictureTest, TheCollisionViewTintsEveryNonAirCellAndNothingElse) {
     GameProcess plain;
     GameProcess debug;
-    ASSERT_TRUE(plain.Start());
-    ASSERT_TRUE(debug.Start({}, {{"ORVANE_DEBUG_VIEW", "3"}}));
+    ASSERT_TRUE(plain.Start({}, {{"ORVANE_FOG_OFF", "1"}}));  // the cells as drawn, without darkness
+    ASSERT_TRUE(debug.Start({}, {{"ORVANE_DEBUG_VIEW", "3"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(debug.WaitForLogLine("Developer override: debug view 3")) << debug.Log();
     ASSERT_TRUE(WaitForPerfLines(plain, 1)) << plain.Log();
     ASSERT_TRUE(WaitForPerfLines(debug, 1)) << debug.Log();

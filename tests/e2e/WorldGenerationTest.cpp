@@ -24,7 +24,8 @@ bool IsAir(const Rgb& c) { return std::abs(c[0] - 13) <= 1 && std::abs(c[1] - 13
 bool StartAt(GameProcess& game, float x, float y, float zoom) {
     return game.Start({}, {{"ORVANE_VIEW_X", std::to_string(x)},
                            {"ORVANE_VIEW_Y", std::to_string(y)},
-                           {"ORVANE_ZOOM", std::to_string(zoom)}});
+                           {"ORVANE_ZOOM", std::to_string(zoom)},
+                           {"ORVANE_FOG_OFF", "1"}});  // the terrain itself, not its lighting
 }
 
 Picture Screenshot(GameProcess& game) {
@@ -81,7 +82,7 @@ int BiomeColumn(BiomeId biome, int width) {
 TEST(WorldGenerationTest, SpawnAndDeepViewsShowRealTerrain) {
     GameProcess spawn;
     GameProcess deep;
-    ASSERT_TRUE(spawn.Start({}, {{"ORVANE_ZOOM", "1"}}));
+    ASSERT_TRUE(spawn.Start({}, {{"ORVANE_ZOOM", "1"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(StartAt(deep, 0.0f, 700.0f, 1.0f));
     const Makeup atSpawn = Analyse(Screenshot(spawn));
     const Makeup underground = Analyse(Screenshot(deep));

@@ -151,7 +151,11 @@ unsigned long GameProcess::WaitForWindow(std::chrono::milliseconds timeout) {
 }
 
 bool GameProcess::PressKey(const std::string& key) {
-    return SendKey("key", key);
+    // Held for a moment: the game reads keys once a frame, and on a loaded machine a press and
+    // release that arrive within one slow frame would never be seen as down.
+    if (!SendKey("keydown", key)) return false;
+    std::this_thread::sleep_for(std::chrono::milliseconds(150));
+    return SendKey("keyup", key);
 }
 
 bool GameProcess::KeyDown(const std::string& key) {

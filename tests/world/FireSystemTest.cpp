@@ -21,6 +21,7 @@ public:
         std::uint8_t material;
     };
     void EmitSmallMaterialBurst(float x, float y, std::uint8_t material) override { bursts.push_back({x, y, material}); }
+    void EmitMaterialBurst(float, float, std::uint8_t) override { ADD_FAILURE() << "fire throws only small bursts"; }
     std::vector<Burst> bursts;
 };
 

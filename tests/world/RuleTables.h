@@ -21,7 +21,8 @@ constexpr std::uint8_t kSand = 3;          // Powder, density 1.6, spread 0
 constexpr std::uint8_t kStone = 6;         // Solid, not flammable
 constexpr std::uint8_t kSwamp = 21;        // Liquid, density 1.05, spread 4: a source
 constexpr std::uint8_t kWater = 22;        // "water": Liquid, density 1.0, spread 5: a source
-constexpr std::uint8_t kTorch = 24;        // "torch": Solid
+constexpr std::uint8_t kTorch = 24;        // "torch": Solid, density 0.5, glows (48, 1.0, #FFB060)
+constexpr std::uint8_t kCrystalLamp = 33;  // "crystal_lamp": Solid, glows (60, 1.1, #88AAFF)
 constexpr std::uint8_t kWetSoil = 34;      // Solid, base health 31
 constexpr std::uint8_t kRipeCrop = 35;     // Solid, base health 9
 constexpr std::uint8_t kConduit = 37;      // Solid: empty conduit
@@ -38,12 +39,21 @@ constexpr std::uint8_t kGrit = 61;         // Powder, spread 2
 constexpr std::uint8_t kOil = 62;          // Liquid, density 0.8, spread 3
 constexpr std::uint8_t kTinder = 63;       // Solid, flammability 1
 constexpr std::uint8_t kStraw = 64;        // Solid, flammability 0.5
+constexpr std::uint8_t kBlastDoor = 70;    // Solid, explosion resistance 0.9: survives a blast
+constexpr std::uint8_t kThinPlate = 71;    // Solid, explosion resistance 0.89: does not
+constexpr std::uint8_t kSlab = 72;         // Solid, density 2
+constexpr std::uint8_t kCork = 73;         // Solid, density 0.5, colour noise 0.2
 constexpr std::uint8_t kFuel = 81;         // Powder: vessel fuel
 constexpr std::uint8_t kExhaust = 82;      // Gas: vessel exhaust
+constexpr std::uint8_t kConsole = 83;      // Solid: vessel console, density 2
+constexpr std::uint8_t kFireplace = 90;    // "fireplace": Solid, glows (70, 1.2, #FF9040)
+constexpr std::uint8_t kAlchemyTable = 94; // "alchemy_table": Solid, glows (30, 0.6, #B070FF)
 constexpr std::uint8_t kAlienLava = 100;   // "alien_lava": Liquid
 
 // Writes the table into a temporary folder and loads it; fails the test when the load fails.
 void Load();
+// The same table without the materials of these names.
+void LoadWithout(std::initializer_list<std::string> names);
 
 // A world whose chunks cx0 .. cx1 by cy0 .. cy1 are loaded and all air (no generator).
 class TestWorld {
