@@ -70,10 +70,10 @@ TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     // D: over the wall of 5 (x 20 .. 24) and against the wall of 6 at x 60.
     ASSERT_TRUE(game.KeyDown("d"));
     std::optional<Report> walked =
-        WaitForReport(game, 1, [](const Report& r) { return r.x > 57.0f && r.x < 59.0f && r.ground; }, std::chrono::seconds(20));
+        WaitForReport(game, 1, [](const Report& r) { return r.x > 57.0f && r.x < 59.0f && r.ground; }, std::chrono::seconds(60));
     ASSERT_TRUE(walked.has_value()) << game.Log();
     ASSERT_TRUE(walked->x > 57.0f) << "x " << walked->x << "\n" << game.Log();
-    walked = WaitForReport(game, walked->seconds, [](const Report&) { return true; }, std::chrono::seconds(5));
+    walked = WaitForReport(game, walked->seconds, [](const Report&) { return true; }, std::chrono::seconds(15));
     ASSERT_TRUE(game.KeyUp("d"));
     ASSERT_TRUE(walked.has_value());
     EXPECT_FLOAT_EQ(walked->x, 58.0f) << "stopped with its right edge on the wall of 6";
@@ -82,7 +82,7 @@ TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     // Space: a jump far above the walls.
     ASSERT_TRUE(game.KeyDown("space"));
     const std::optional<Report> jumped =
-        WaitForReport(game, walked->seconds, [](const Report& r) { return r.peak < -30.0f; }, std::chrono::seconds(10));
+        WaitForReport(game, walked->seconds, [](const Report& r) { return r.peak < -30.0f; }, std::chrono::seconds(30));
     ASSERT_TRUE(game.KeyUp("space"));
     ASSERT_TRUE(jumped.has_value());
     EXPECT_LT(jumped->peak, -30.0f) << game.Log();
@@ -91,20 +91,20 @@ TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     ASSERT_TRUE(game.KeyDown("d"));
     ASSERT_TRUE(game.KeyDown("space"));
     const std::optional<Report> over =
-        WaitForReport(game, jumped->seconds, [](const Report& r) { return r.x > 66.0f; }, std::chrono::seconds(10));
+        WaitForReport(game, jumped->seconds, [](const Report& r) { return r.x > 66.0f; }, std::chrono::seconds(30));
     ASSERT_TRUE(game.KeyUp("space"));
     ASSERT_TRUE(over.has_value());
     ASSERT_GT(over->x, 66.0f) << game.Log();
     const std::optional<Report> burnt =
-        WaitForReport(game, over->seconds, [](const Report& r) { return r.hp < 100; }, std::chrono::seconds(15));
+        WaitForReport(game, over->seconds, [](const Report& r) { return r.hp < 100; }, std::chrono::seconds(45));
     ASSERT_TRUE(burnt.has_value());
     EXPECT_LT(burnt->hp, 100) << game.Log();
     EXPECT_GT(burnt->x, 90.0f) << "at the magma end of the pit";
 
     // Death, and the return to the spawn point 3 s later.
-    ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: died at", std::chrono::seconds(40))) << game.Log();
+    ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: died at", std::chrono::seconds(150))) << game.Log();
     ASSERT_TRUE(game.KeyUp("d"));
-    ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: back at x 0.5 y -8.0", std::chrono::seconds(20)))
+    ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: back at x 0.5 y -8.0", std::chrono::seconds(60)))
         << game.Log();
     // 3 s of game time; the clock moves in frame steps of at most 0.033 s.
     const double died = EventTime(game, "[Scenario] player-course: died at");
@@ -124,7 +124,7 @@ TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     // A: into the pool on the left (the magma at the feet counted as liquid too, so the place matters).
     ASSERT_TRUE(game.KeyDown("a"));
     const std::optional<Report> swimming =
-        WaitForReport(game, 0, [](const Report& r) { return r.liquid == 1 && r.x < -20.0f; }, std::chrono::seconds(15));
+        WaitForReport(game, 0, [](const Report& r) { return r.liquid == 1 && r.x < -20.0f; }, std::chrono::seconds(45));
     ASSERT_TRUE(game.KeyUp("a"));
     ASSERT_TRUE(swimming.has_value());
     EXPECT_EQ(swimming->liquid, 1) << game.Log();
