@@ -35,6 +35,7 @@ struct TableStore {
     ~TableStore() { current.store(nullptr); }
 };
 TableStore s_Tables;
+std::atomic<std::uint32_t> s_Revision{0};  // one more with every published table
 
 // Preview textures, main thread only.
 std::array<GLuint, kTileCount> s_Previews{};
@@ -145,6 +146,7 @@ void Load() {
     const int custom = table->customCount;
     s_Tables.owned.push_back(std::move(table));
     s_Tables.current.store(s_Tables.owned.back().get(), std::memory_order_release);
+    s_Revision.fetch_add(1, std::memory_order_release);
     Logger::Log(LogLevel::INFO, LogFormat("MaterialTextureAtlas: loaded {} tiles ({} custom)", tiles, custom));
 }
 
@@ -160,6 +162,10 @@ void Reload() {
 
 bool HasTile(int materialId) {
     return FindTile(materialId) != nullptr;
+}
+
+std::uint32_t Revision() {
+    return s_Revision.load(std::memory_order_acquire);
 }
 
 bool HasCustomTile(int materialId) {
