@@ -138,11 +138,12 @@ void PaintRow(const Cell* cells, std::uint8_t* texels, const std::uint64_t* bits
             const Cell& cell = cells[lx];
             const RawCellTraits& t = traits[cell.material];
             std::uint8_t* rgba = texels + lx * 4;
-            if (t.flags & kRawSpecial) {
+            if (t.flags & (kRawTiled | kRawFire)) {
                 PaintSpecial(cell, t, worldX0 + lx, worldY, rgba);
-            } else {
-                PaintPlain(t, dense ? jitter[i] : ShadeJitter(worldX0 + lx, worldY), rgba);
+                continue;
             }
+            PaintPlain(t, dense ? jitter[i] : ShadeJitter(worldX0 + lx, worldY), rgba);
+            if (t.flags & kRawWater) ShadeWaterColor(worldY, cell.health, rgba[0], rgba[1], rgba[2]);
         }
     }
 }

@@ -19,6 +19,7 @@
 #include <cstdint>
 #include <filesystem>
 #include <string>
+#include <vector>
 
 namespace {
 
@@ -153,7 +154,11 @@ TEST(CellSimulationGoldenTest, FixedSceneAfterFourHundredAndFiftySteps) {
     CellSimulation sim;
     ExplosionSystem explosions;
     sim.SetExplosions(&explosions);
-    for (int step = 0; step < 250; ++step) sim.Step(world, 0.0f, 0.0f, kOneStep);
+    for (int step = 0; step < 250; ++step) {
+        sim.Step(world, 0.0f, 0.0f, kOneStep);
+        // The renderer looks at the picture every frame: a few marks at a time get painted then.
+        if (step % 10 == 0) (void)world.Chunks().FindChunk(0, 0)->Pixels();
+    }
     // Around the player's chunk: its cells fall and flow into chunks that were not modified.
     for (int step = 0; step < 100; ++step) sim.Step(world, 330.5f, -60.5f, kOneStep);
     // The window now reaches past x = 511, where no chunk is loaded.
@@ -169,4 +174,52 @@ TEST(CellSimulationGoldenTest, FixedSceneAfterFourHundredAndFiftySteps) {
     EXPECT_EQ(digests.cells, "da386a825e624a42c11c4a13e45bef62e10dfb70042db1019aaccf8ddda62dd3");
     EXPECT_EQ(digests.pixels, "7e931fbc3821c9399c2b3fef9d209f1d3591a2e4c92206666b073a876550dc7f");
     EXPECT_EQ(digests.flags, "89e7c6d6182b44f5a50262608a2adf658e6d7ca880620bd0a8c66057dfab08cb");
+}
+
+// Raw writes only mark their texels and the chunk paints them later: after a run of steps the
+// picture must be exactly what painting every cell afresh gives. The scene holds only what a raw
+// write and a rebake colour alike (no structure marks, no worn cells, no fire).
+TEST(CellSimulationGoldenTest, PixelsAfterARunOfStepsEqualAFullRebake) {
+    const Ids ids = LoadShippedContent();
+    World world;
+    for (int cy = kChunkMin; cy <= kChunkMax; ++cy) {
+        for (int cx = kChunkMin; cx <= kChunkMax; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
+    }
+    for (int y = -100; y <= 100; ++y) {
+        for (int x = -100; x <= 100; ++x) {
+            const int roll = Roll(x, y);
+            Cell cell{};
+            if (y == 100 || x == -100 || x == 100 || (y == 0 && x % 13 != 0)) {
+                cell = {ids.stone, 80, 0, 0};  // tiled
+            } else if (roll < 250) {
+                cell = {ids.sand, 15, 0, 0};
+            } else if (roll < 450) {
+                cell = {ids.water, static_cast<std::uint8_t>(roll % 2 == 0 ? 0x80 | (roll % 128) : roll % 128), 0, 0};
+            } else if (roll < 500) {
+                cell = {ids.swampWater, 1, 0, 0};
+            } else if (roll < 520) {
+                cell = {ids.magma, 1, 0, 0};
+            }
+            if (cell.material != 0) PutRaw(world, x, y, cell);
+        }
+    }
+    CellSimulation sim;
+    for (int step = 0; step < 120; ++step) {
+        sim.Step(world, 0.0f, 0.0f, kOneStep);
+        // Look at the picture now and then, as the renderer does, so that painting interleaves
+        // with later marks.
+        if (step % 7 == 0) (void)world.Chunks().FindChunk(0, 0)->Pixels();
+    }
+    for (int cy = kChunkMin; cy <= kChunkMax; ++cy) {
+        for (int cx = kChunkMin; cx <= kChunkMax; ++cx) {
+            WorldChunk& chunk = *world.Chunks().FindChunk(cx, cy);
+            const std::uint8_t* data = chunk.Pixels().Data();
+            const std::vector<std::uint8_t> painted(data, data + WorldChunk::kCellCount * 4);
+            chunk.RebakeColors();
+            const std::uint8_t* rebaked = chunk.Pixels().Data();
+            int differing = 0;
+            for (std::size_t i = 0; i < painted.size(); ++i) differing += painted[i] != rebaked[i];
+            EXPECT_EQ(differing, 0) << "chunk " << cx << ", " << cy;
+        }
+    }
 }
