@@ -5,6 +5,8 @@
 #include "ui/ItemIconAtlas.h"
 #include "ui/LurrinUI.h"
 
+#include <SDL3/SDL.h>
+
 // ---------------------------------------------------------------------------------------------
 // Render pass
 // ---------------------------------------------------------------------------------------------
@@ -20,5 +22,6 @@ void Application::Render(float /*dt*/) {
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
     }
+    m_PresentStart = SDL_GetPerformanceCounter();  // for the frame trace: drawing above, presenting below
     m_Renderer.EndFrame(m_Window);
 }
