@@ -228,8 +228,8 @@ private:
 
     ChunkNeighbourhood m_Near;      // chunks around the cell being updated
     MaterialValues m_Values;        // densities and spreads of this step
-    const NamedMaterials& m_Named;  // water, blast powder and the heat sources
-    const WaterStyle& m_Style;      // foam targets and speeds
+    const NamedMaterials m_Named;   // water, blast powder and the heat sources
+    const WaterStyle m_Style;       // foam targets and speeds, as the step began
     const RawCellTraits* m_Traits;  // what a raw write needs of each material, current for the pass
     ExplosionSystem* m_Explosions;  // told of blast powder beside heat, when set
     std::uint8_t m_Stamp;           // this step's stamp
