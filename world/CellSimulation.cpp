@@ -256,19 +256,18 @@ void StepRules::ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1)
     };
     constexpr int kWords = WorldChunk::kSize / 64;
     for (int ly = ly1; ly >= ly0; --ly) {
-        // The row's candidates as bits, built without a branch per cell; air, solids and cells
-        // already moved this step are then skipped a word at a time.
+        // The row's candidates as bits, built without a branch per cell: air and solids are then
+        // skipped a word at a time. The stamp is left to the visit, since nearly every cell moved
+        // this step lies in a row already scanned.
         const Cell* row = cells + ly * WorldChunk::kSize;
         std::uint64_t candidates[kWords] = {};
         for (int word = lx0 >> 6; word <= lx1 >> 6; ++word) {
             const int from = std::max(lx0, word * 64);
             const int to = std::min(lx1, word * 64 + 63);
+            // Built from the word's last cell down, one constant shift per cell.
             std::uint64_t acts = 0;
-            for (int lx = from; lx <= to; ++lx) {
-                const std::uint64_t moves = s_Moves[row[lx].material] & static_cast<std::uint8_t>(row[lx].stamp != m_Stamp);
-                acts |= moves << (lx & 63);
-            }
-            candidates[word] = acts;
+            for (int lx = to; lx >= from; --lx) acts = (acts << 1) | s_Moves[row[lx].material];
+            candidates[word] = acts << (from & 63);
         }
         if (m_LeftToRight) {
             for (int word = 0; word < kWords; ++word) {

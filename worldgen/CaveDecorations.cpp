@@ -54,7 +54,6 @@ CaveDecorations::CaveDecorations(const CaveWorldGenerator& generator, WorldChunk
       m_Seed(generator.Settings().seed),
       m_ChunkX(static_cast<std::int64_t>(chunk.GetChunkX()) * kSize),
       m_ChunkY(static_cast<std::int64_t>(chunk.GetChunkY()) * kSize),
-      m_Flooded(std::make_unique<std::uint8_t[]>(kSize * kSize)),
       m_FloodNoise(generator.VeinSuppressionScan()),
       m_FloraNoise(generator.Settings().seed ^ kFloraPatchSalt) {
     const WorldGenSettings& s = generator.Settings();
@@ -115,6 +114,7 @@ float CaveDecorations::CellHash(int x, int y, std::uint32_t a, std::uint32_t b, 
 // The caverns of wet regions flood: everywhere the deep water veins are not suppressed.
 // Read by four passes, so each cell's answer is kept: the noise behind it is sampled once per cell.
 bool CaveDecorations::Flooded(int x, int y) const {
+    if (!m_Flooded) m_Flooded = std::make_unique<std::uint8_t[]>(kSize * kSize);  // all unknown
     std::uint8_t& known = m_Flooded[static_cast<std::size_t>(x + y * kSize)];
     if (known == kUnknown) known = m_Generator.IsVeinSuppressed(WorldX(x), WorldY(y), m_FloodNoise) ? kDry : kWet;
     return known == kWet;

@@ -86,7 +86,7 @@ private:
     static constexpr std::uint8_t kUnknown = 0;  // m_Flooded: not asked yet
     static constexpr std::uint8_t kDry = 1;
     static constexpr std::uint8_t kWet = 2;
-    std::unique_ptr<std::uint8_t[]> m_Flooded;    // per cell, filled on first ask
+    mutable std::unique_ptr<std::uint8_t[]> m_Flooded;  // per cell, filled on first ask; made then
     mutable ValueNoiseScan m_FloodNoise;          // the flooded zone's noise, for m_Flooded
     mutable ValueNoiseScan m_FloraNoise;          // the dense flora patches' noise
 };
