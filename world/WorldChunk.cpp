@@ -170,30 +170,25 @@ void WorldChunk::PaintMarkedTexels() const {
     std::uint8_t* texels = m_Pixels.MutableData();
     constexpr int kWordsPerRow = kSize / 64;
     int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;  // the painted rectangle, inclusive
-    for (int rowWord = 0; rowWord < kSize / 64; ++rowWord) {
-        std::uint64_t rows = m_MarkedRows[rowWord];
-        m_MarkedRows[rowWord] = 0;
-        while (rows != 0) {
-            const int ly = rowWord * 64 + std::countr_zero(rows);
-            rows &= rows - 1;
-            std::uint64_t* bits = &m_Marks[static_cast<std::size_t>(ly * kWordsPerRow)];
-            int first = -1, last = -1;
-            for (int word = 0; word < kWordsPerRow; ++word) {
-                if (bits[word] == 0) continue;
-                if (first < 0) first = word * 64 + std::countr_zero(bits[word]);
-                last = word * 64 + 63 - std::countl_zero(bits[word]);
-            }
-            if (first < 0) continue;  // every mark of the row was painted by an immediate writer
-            if (pictured) {
-                RawCellColors::PaintRow(&m_Cells[static_cast<std::size_t>(ly * kSize)], texels + ly * kSize * 4, bits,
-                                        m_ChunkX * kSize, m_ChunkY * kSize + ly);
-            }
-            for (int word = 0; word < kWordsPerRow; ++word) bits[word] = 0;
-            x0 = std::min(x0, first);
-            x1 = std::max(x1, last);
-            y0 = std::min(y0, ly);
-            y1 = ly;  // rows come in ascending order
+    // Every row's words are looked at (8 KB): cheaper than keeping a summary on every write.
+    for (int ly = 0; ly < kSize; ++ly) {
+        std::uint64_t* bits = &m_Marks[static_cast<std::size_t>(ly * kWordsPerRow)];
+        if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0) continue;
+        int first = -1, last = -1;
+        for (int word = 0; word < kWordsPerRow; ++word) {
+            if (bits[word] == 0) continue;
+            if (first < 0) first = word * 64 + std::countr_zero(bits[word]);
+            last = word * 64 + 63 - std::countl_zero(bits[word]);
         }
+        if (pictured) {
+            RawCellColors::PaintRow(&m_Cells[static_cast<std::size_t>(ly * kSize)], texels + ly * kSize * 4, bits,
+                                    m_ChunkX * kSize, m_ChunkY * kSize + ly);
+        }
+        for (int word = 0; word < kWordsPerRow; ++word) bits[word] = 0;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, ly);
+        y1 = ly;  // rows come in ascending order
     }
     if (pictured && y1 >= 0) m_Pixels.MarkDirty(x0, y0, x1 + 1, y1 + 1);
 }

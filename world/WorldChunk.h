@@ -112,7 +112,6 @@ private:
     }
     void Mark(int index) {
         m_Marks[static_cast<std::size_t>(index >> 6)] |= std::uint64_t{1} << (index & 63);
-        m_MarkedRows[index >> 14] |= std::uint64_t{1} << ((index >> 8) & 63);
         m_HasMarks = true;
     }
     // Whether a liquid cell rewritten with the same first three bytes already shows the texel a raw
@@ -127,11 +126,10 @@ private:
     int m_ChunkY = 0;                  // ... and y = cy*256 .. cy*256+255, y downward
     std::unique_ptr<Cell[]> m_Cells;   // 65536 cells, row by row
     mutable PixelBuffer m_Pixels;      // texel (x, y) is the colour of cell (x, y), once marks are painted
-    // Texels that raw writes changed and nobody painted yet: bit x of word (x / 64 + y * 4), and
-    // per row one bit in m_MarkedRows. Painting them is how a reader sees the picture, hence mutable.
+    // Texels that raw writes changed and nobody painted yet: bit x of word (x / 64 + y * 4).
+    // Painting them is how a reader sees the picture, hence mutable.
     std::unique_ptr<std::uint64_t[]> m_Marks;
-    mutable std::uint64_t m_MarkedRows[4] = {};  // bit y % 64 of word y / 64: row y may hold marks
-    mutable bool m_HasMarks = false;             // some texel is marked
+    mutable bool m_HasMarks = false;   // some texel may be marked
     bool m_Modified = false;           // changed by the player or a loaded patch: kept and saved
     bool m_Active = false;             // holds something that moves or burns: stepped by the simulation
 };
