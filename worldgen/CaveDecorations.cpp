@@ -116,7 +116,19 @@ float CaveDecorations::CellHash(int x, int y, std::uint32_t a, std::uint32_t b, 
 bool CaveDecorations::Flooded(int x, int y) const {
     if (!m_Flooded) m_Flooded = std::make_unique<std::uint8_t[]>(kSize * kSize);  // all unknown
     std::uint8_t& known = m_Flooded[static_cast<std::size_t>(x + y * kSize)];
-    if (known == kUnknown) known = m_Generator.IsVeinSuppressed(WorldX(x), WorldY(y), m_FloodNoise) ? kDry : kWet;
+    if (known == kUnknown) {
+        if (!m_FloodLattice) {
+            // Where the chunk's columns and rows fall on the noise's lattice, found once for all.
+            m_FloodLattice = std::make_unique<FloodLattice>();
+            for (int i = 0; i < kSize; ++i) {
+                m_FloodLattice->columns.points[i] = CaveWorldGenerator::VeinSuppressionPoint(WorldX(i), 420.0f);
+                m_FloodLattice->rows.points[i] = CaveWorldGenerator::VeinSuppressionPoint(WorldY(i), 260.0f);
+            }
+        }
+        const bool suppressed = m_Generator.IsVeinSuppressed(WorldX(x), WorldY(y), m_FloodLattice->columns.points[x],
+                                                             m_FloodLattice->rows.points[y], m_FloodNoise);
+        known = suppressed ? kDry : kWet;
+    }
     return known == kWet;
 }
 

@@ -88,5 +88,10 @@ private:
     static constexpr std::uint8_t kWet = 2;
     mutable std::unique_ptr<std::uint8_t[]> m_Flooded;  // per cell, filled on first ask; made then
     mutable ValueNoiseScan m_FloodNoise;          // the flooded zone's noise, for m_Flooded
+    struct FloodLattice {
+        NoiseAxis columns;                        // of world x / 420
+        NoiseAxis rows;                           // of world y / 260
+    };
+    mutable std::unique_ptr<FloodLattice> m_FloodLattice;  // made with m_Flooded's first answer
     mutable ValueNoiseScan m_FloraNoise;          // the dense flora patches' noise
 };
