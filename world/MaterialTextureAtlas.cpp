@@ -46,6 +46,15 @@ const TileTable* CurrentTable() {
     return s_Tables.current.load(std::memory_order_acquire);
 }
 
+// v wrapped into [0, size), so that a tile repeats both ways and -1 becomes size - 1. Every cell
+// coloured from a tile comes here, and the shipped tiles are 16 x 16: a power of two is a mask
+// (two's complement makes that right for negative v too) instead of two divisions.
+int WrapIntoTile(int v, int size) {
+    if ((size & (size - 1)) == 0) return v & (size - 1);
+    const int r = v % size;  // keeps the sign of v
+    return r < 0 ? r + size : r;
+}
+
 const MaterialTile* FindTile(int materialId) {
     const TileTable* table = CurrentTable();
     if (!table) return nullptr;
@@ -188,8 +197,8 @@ bool TrySampleTexel(int materialId, int x, int y, std::uint32_t& texel) {
         texel = kOpaqueBlack;
         return true;
     }
-    const int tx = (w + x % w) % w;  // % keeps the sign of x, so -1 wraps to w - 1
-    const int ty = (h + y % h) % h;
+    const int tx = WrapIntoTile(x, w);
+    const int ty = WrapIntoTile(y, h);
     texel = tile->texels[static_cast<std::size_t>(ty) * w + tx];
     return true;
 }
