@@ -107,7 +107,7 @@ private:
     void PaintCell(int lx, int ly);
     // The texel of cell (lx, ly) painted now, which settles any mark it had.
     void SetTexel(int lx, int ly, const std::uint8_t rgb[3], std::uint8_t alpha) {
-        m_Marks[static_cast<std::size_t>((lx + ly * kSize) >> 6)] &= ~(std::uint64_t{1} << (lx & 63));
+        if (m_HasMarks) m_Marks[static_cast<std::size_t>((lx + ly * kSize) >> 6)] &= ~(std::uint64_t{1} << (lx & 63));
         m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], alpha);
     }
     void Mark(int index) {
