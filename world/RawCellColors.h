@@ -7,8 +7,9 @@
 // lifetime, water shows depth and foam, anything else its tile texel or its jittered flat colour
 // (no damage shading, no structure tint). What that rule reads of each material is copied into a
 // small record per id, rebuilt when the material table or the tile atlas is loaded again (or the
-// editor reports an edited record); the common case, a flat colour with jitter, is then plain
-// arithmetic over a row that the compiler turns into vector code.
+// editor reports an edited record). The common case, a flat colour with jitter, then needs no
+// record lookup beyond that small one, and where a word of 64 texels is densely marked the jitter
+// of the whole word is hashed in one loop that the compiler turns into vector code.
 //
 // Main thread only: raw writes and their painting happen where the simulation runs.
 #pragma once
@@ -29,7 +30,6 @@ inline constexpr std::uint8_t kRawWater = 2;    // the material named "water": d
 inline constexpr std::uint8_t kRawFire = 4;     // the material named "fire": glows by lifetime
 inline constexpr std::uint8_t kRawWakes = 8;    // liquid, powder, fire or torch: wakes its chunk
 inline constexpr std::uint8_t kRawLiquid = 16;  // a liquid
-inline constexpr std::uint8_t kRawSpecial = kRawTiled | kRawWater | kRawFire;
 
 // The materials that chunks treat specially, looked up by name once (thread-safely) on first use.
 // An id of 0 means the table lacks the name: the rule is then off, since air is none of them.
