@@ -165,12 +165,40 @@ struct MaterialValues {
     }
 };
 
+// The displacement rule of every pair of materials as bits, row `mover`, bit `target`: the rules
+// ask it several times per cell, and a bit test costs less than the rule's chain of tests. Built
+// again only when a density changed since (the categories never change once cached).
+using DisplacementTable = std::uint64_t[256][4];
+
+const DisplacementTable& DisplacementFor(const MaterialValues& values) {
+    static DisplacementTable table;
+    static float builtFor[256];
+    static bool built = false;
+    if (built && std::equal(std::begin(builtFor), std::end(builtFor), std::begin(values.density))) return table;
+    for (int mover = 0; mover < 256; ++mover) {
+        for (int word = 0; word < 4; ++word) {
+            std::uint64_t bits = 0;
+            for (int bit = 0; bit < 64; ++bit) {
+                const auto target = static_cast<std::uint8_t>(word * 64 + bit);
+                const bool displaces = DisplacesBy(static_cast<std::uint8_t>(mover), target,
+                                                   [&values](std::uint8_t id) { return values.density[id]; });
+                bits |= std::uint64_t{displaces} << bit;
+            }
+            table[mover][word] = bits;
+        }
+    }
+    std::copy(std::begin(values.density), std::end(values.density), std::begin(builtFor));
+    built = true;
+    return table;
+}
+
 // The rules of one step (or of one call from outside), with the step's stamp, scan direction and
 // the chunks around the cells being updated.
 class StepRules {
 public:
     StepRules(const ChunkStore& store, std::uint8_t stamp, bool leftToRight, ExplosionSystem* explosions)
-        : m_Near(store), m_Named(Named()), m_Style(GetWaterStyle()), m_Traits(RawCellColors::Traits()),
+        : m_Near(store), m_Displacement(&DisplacementFor(m_Values)), m_Named(Named()), m_Style(GetWaterStyle()),
+          m_Traits(RawCellColors::Traits()),
           m_Explosions(explosions), m_Stamp(stamp), m_LeftToRight(leftToRight) {}
 
     void Bind(int cx, int cy) { m_Near.Bind(cx, cy); }
@@ -228,6 +256,7 @@ private:
 
     ChunkNeighbourhood m_Near;      // chunks around the cell being updated
     MaterialValues m_Values;        // densities and spreads of this step
+    const DisplacementTable* m_Displacement;  // the displacement rule for these densities
     const NamedMaterials m_Named;   // water, blast powder and the heat sources
     const WaterStyle m_Style;       // foam targets and speeds, as the step began
     const RawCellTraits* m_Traits;  // what a raw write needs of each material, current for the pass
@@ -237,7 +266,7 @@ private:
 };
 
 inline bool StepRules::Displaces(std::uint8_t mover, std::uint8_t target) const {
-    return DisplacesBy(mover, target, [this](std::uint8_t id) { return m_Values.density[id]; });
+    return ((*m_Displacement)[mover][target >> 6] >> (target & 63)) & 1u;
 }
 
 void StepRules::ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1) {
