@@ -189,7 +189,7 @@ TEST(FirstPictureTest, TheFrameTraceBreaksSlowFramesIntoTheirPhases) {
     for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it) {
         const std::smatch& m = *it;
         const double total = std::stod(m[1]);
-        EXPECT_GT(total, 1.0);
+        EXPECT_GE(total, 1.0);  // over 1 ms, printed to a tenth
         EXPECT_NEAR(total, std::stod(m[2]) + std::stod(m[3]) + std::stod(m[4]) + std::stod(m[5]), 0.1) << m[0];
         ++traced;
     }
