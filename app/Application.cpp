@@ -29,6 +29,7 @@
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
+#include <ctime>
 
 namespace {
 
@@ -342,6 +343,11 @@ void Application::ApplyDeveloperOverrides() {
         m_Camera.SetZoom(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: camera zoom {:.3f}", m_Camera.m_Zoom));
     }
+    // A frame-time trace, to see where the slow frames of a "[PERF]" window go.
+    if (ReadDeveloperNumber("ORVANE_FRAME_TRACE", 1.0, 1000.0, false, value)) {
+        m_FrameTraceMs = value;
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: frame trace above {:.1f}ms", m_FrameTraceMs));
+    }
 }
 
 void Application::PumpLoadingScreen() {
@@ -391,6 +397,7 @@ void Application::RunMainLoop() {
         m_DeltaTime = FrameStep::Compute(step, HitStop::Tick(step));
 
         const std::uint64_t t0 = SDL_GetPerformanceCounter();
+        if (m_FrameTraceMs > 0.0) m_TraceCpuStart = static_cast<long long>(std::clock());
         ProcessEvents();
         const std::uint64_t t1 = SDL_GetPerformanceCounter();
         Update(m_DeltaTime);
@@ -407,8 +414,21 @@ void Application::RecordFrameTimes(std::uint64_t t0, std::uint64_t t1, std::uint
     m_PerfEventsMs += static_cast<double>(t1 - t0) * msPerTick;
     m_PerfUpdateMs += static_cast<double>(t2 - t1) * msPerTick;
     m_PerfRenderMs += static_cast<double>(t3 - t2) * msPerTick;
-    m_PerfWorstMs = std::max(m_PerfWorstMs, static_cast<double>(t3 - t0) * msPerTick);
+    const double frameMs = static_cast<double>(t3 - t0) * msPerTick;
+    m_PerfWorstMs = std::max(m_PerfWorstMs, frameMs);
     m_PerfFrames += 1;
+    if (m_FrameTraceMs > 0.0 && frameMs > m_FrameTraceMs && m_PresentStart >= t2 && m_PresentStart <= t3) {
+        // The process's processor time over the frame (all its threads, the renderer's included,
+        // where the platform's clock counts it): far below the frame's own time, the process was
+        // waiting, not working.
+        const double cpuMs = static_cast<double>(static_cast<long long>(std::clock()) - m_TraceCpuStart) * 1000.0 /
+                             static_cast<double>(CLOCKS_PER_SEC);
+        Logger::Log(LogLevel::INFO,
+                    LogFormat("[FRAME] {:.1f}ms | events={:.2f} update={:.2f} draw={:.2f} present={:.2f} | cpu={:.1f}ms",
+                              frameMs, static_cast<double>(t1 - t0) * msPerTick, static_cast<double>(t2 - t1) * msPerTick,
+                              static_cast<double>(m_PresentStart - t2) * msPerTick,
+                              static_cast<double>(t3 - m_PresentStart) * msPerTick, cpuMs));
+    }
     if (m_PerfWindowStart == 0) m_PerfWindowStart = t0;
     if (static_cast<double>(t3 - m_PerfWindowStart) < FrameReport::kWindowSeconds * static_cast<double>(frequency)) return;
 

@@ -164,6 +164,9 @@ private:
     double m_PerfUpdateMs = 0.0;
     double m_PerfRenderMs = 0.0;
     double m_PerfWorstMs = 0.0;          // longest frame of the window
+    double m_FrameTraceMs = 0.0;         // "ORVANE_FRAME_TRACE": frames slower than this are logged; 0 = off
+    std::uint64_t m_PresentStart = 0;    // counter value when the render pass began presenting (UI, swap)
+    long long m_TraceCpuStart = 0;       // std::clock() when the traced frame began
     std::uint8_t m_CurrentTool = 1;      // ToolDatabase id of the tool in use
     WorldViewOverlays m_Overlays;        // chunk grid and debug view of the world renderer
     Player m_Player;                     // the player body

@@ -7,6 +7,8 @@
 #include "ui/PostFxTuningWindow.h"
 #include "world/WaterStyle.h"
 
+#include <SDL3/SDL.h>
+
 // ---------------------------------------------------------------------------------------------
 // Render pass
 // ---------------------------------------------------------------------------------------------
@@ -32,6 +34,7 @@ void Application::Render(float /*dt*/) {
         if (m_EditorPlayState == EditorPlayState::Playing) m_DevConsole.Draw(DevConsoleTargetsForFrame());
         PostFxTuningWindow::Draw(m_PostFxTuningOpen, m_World, GetWaterStyle());
     }
+    m_PresentStart = SDL_GetPerformanceCounter();  // for the frame trace: drawing above, presenting below
     m_Renderer.EndFrame(m_Window);
 }
 

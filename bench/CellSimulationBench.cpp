@@ -1,6 +1,7 @@
 // The cell simulation with the shipped tables: one step over a window full of falling sand and
 // flowing water (scattered cells, or packed blocks), over a settled window (a sand heap and a lake at rest), over an awake window of
-// bare stone and air, and the soil pass that runs every 30th step. Figures: time per step, and
+// bare stone and air, and the soil pass that runs every 30th step; and the painting of the texels
+// that a step marked, alone and after the step, as a frame needs it. Figures: time per step, and
 // cell visits per second (the 193 x 193 cells of the window, every step).
 #include "bench/AirChunks.h"
 #include "bench/ShippedContent.h"
@@ -121,7 +122,46 @@ void StepFromFill(benchmark::State& state) {
     ReportVisits(state);
 }
 
+// Paints every texel that the simulation marked in the window's chunks, as the frame does before
+// the textures go up.
+void PaintWindow(World& world) {
+    for (const auto& [key, chunk] : world.Chunks().LoadedChunks()) chunk->PaintMarkedTexels();
+}
+
+// The step followed by the painting that the frame then needs (Paint true), or the painting alone
+// of what one step marked (the step itself untimed).
+template <void (*Fill)(World&, const Ids&), bool Step, bool Paint>
+void StepAndPaint(benchmark::State& state) {
+    const Ids& ids = Prepare();
+    World world;
+    LoadAirChunks(world, 0, 1, 0, 1);
+    CellSimulation sim;
+    const int stepsPerFill = static_cast<int>(state.range(0));
+    int step = stepsPerFill;
+    for (auto _ : state) {
+        if (step == stepsPerFill) {
+            state.PauseTiming();
+            Fill(world, ids);
+            PaintWindow(world);
+            step = 0;
+            state.ResumeTiming();
+        }
+        if (!Step) state.PauseTiming();
+        sim.Step(world, kCentre, kCentre, kOneStep);
+        if (!Step) state.ResumeTiming();
+        if (Paint) PaintWindow(world);
+        ++step;
+    }
+    ReportVisits(state);
+}
+
 void BM_StepFallingSandAndWater(benchmark::State& state) { StepFromFill<FillActive>(state); }
+void BM_PaintFallingSandAndWater(benchmark::State& state) { StepAndPaint<FillActive, false, true>(state); }
+void BM_StepAndPaintFallingSandAndWater(benchmark::State& state) { StepAndPaint<FillActive, true, true>(state); }
+BENCHMARK(BM_PaintFallingSandAndWater)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+BENCHMARK(BM_StepAndPaintFallingSandAndWater)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
+void BM_StepAndPaintFallingBlocks(benchmark::State& state) { StepAndPaint<FillBlocks, true, true>(state); }
+BENCHMARK(BM_StepAndPaintFallingBlocks)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepFallingSandAndWater)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 void BM_StepFallingBlocks(benchmark::State& state) { StepFromFill<FillBlocks>(state); }

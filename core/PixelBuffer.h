@@ -35,6 +35,12 @@ public:
 
     void Fill(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a);
     void MarkAllDirty();
+    // Grows the dirty rectangle by [x0, x1) x [y0, y1), for a writer that filled the pixels itself
+    // through MutableData; the caller keeps the rectangle inside the buffer.
+    void MarkDirty(int x0, int y0, int x1, int y1) {
+        GrowDirty(x0, y0);
+        GrowDirty(x1 - 1, y1 - 1);
+    }
     void ClearDirty();
 
     // Sends the dirty rectangle to the texture: one call for full-width rows, else one per row.
@@ -57,6 +63,8 @@ public:
     int DirtyY1() const { return m_DirtyY1; }
     // Row-major RGBA bytes, pixel (x, y) at (x + y * width) * 4.
     const std::uint8_t* Data() const { return m_Pixels.data(); }
+    // The same bytes for a writer that paints many pixels at once and then calls MarkDirty.
+    std::uint8_t* MutableData() { return m_Pixels.data(); }
 
 private:
     void GrowDirty(int x, int y) {

@@ -5,11 +5,13 @@
 #include "world/ChunkNeighbourhood.h"
 #include "world/ExplosionSystem.h"
 #include "world/MaterialDatabase.h"
+#include "world/RawCellColors.h"
 #include "world/WaterStyle.h"
 #include "world/World.h"
 
 #include <algorithm>
 #include <array>
+#include <bit>
 #include <cmath>
 
 namespace {
@@ -44,7 +46,7 @@ constexpr int kSolid = static_cast<int>(MaterialCategory::Solid);
 // Every category test of the rules reads it instead of the material record.
 int s_Categories[256];
 // Whether the scan hands a cell of this material to the rules: liquids, powders and exhaust.
-bool s_Moves[256];
+std::uint8_t s_Moves[256];  // 1 or 0
 bool s_CacheBuilt = false;
 
 void EnsureCategoryCache() {
@@ -53,7 +55,7 @@ void EnsureCategoryCache() {
     for (int id = 1; id < 256; ++id) s_Categories[id] = static_cast<int>(MaterialDatabase::Get(static_cast<std::uint8_t>(id)).category);
     for (int id = 0; id < 256; ++id) {
         const int category = s_Categories[id];
-        s_Moves[id] = id != kAir && category != kSolid && (category != kGas || id == kExhaust);
+        s_Moves[id] = id != kAir && category != kSolid && (category != kGas || id == kExhaust) ? 1 : 0;
     }
     s_CacheBuilt = true;
 }
@@ -124,7 +126,8 @@ struct Slot {
     int index;          // in the chunk's cell array
 
     const Cell& Get() const { return cells[index]; }
-    void Put(Cell cell) const { chunk->SetCellRaw(index & (WorldChunk::kSize - 1), index >> 8, cell); }
+    // Writes the cell with the colour records of the pass.
+    void Put(Cell cell, const RawCellTraits* traits) const { chunk->SetCellRaw(index, cell, traits); }
 };
 
 Slot SlotIn(WorldChunk* chunk, int index) {
@@ -162,13 +165,41 @@ struct MaterialValues {
     }
 };
 
+// The displacement rule of every pair of materials as bits, row `mover`, bit `target`: the rules
+// ask it several times per cell, and a bit test costs less than the rule's chain of tests. Built
+// again only when a density changed since (the categories never change once cached).
+using DisplacementTable = std::uint64_t[256][4];
+
+const DisplacementTable& DisplacementFor(const MaterialValues& values) {
+    static DisplacementTable table;
+    static float builtFor[256];
+    static bool built = false;
+    if (built && std::equal(std::begin(builtFor), std::end(builtFor), std::begin(values.density))) return table;
+    for (int mover = 0; mover < 256; ++mover) {
+        for (int word = 0; word < 4; ++word) {
+            std::uint64_t bits = 0;
+            for (int bit = 0; bit < 64; ++bit) {
+                const auto target = static_cast<std::uint8_t>(word * 64 + bit);
+                const bool displaces = DisplacesBy(static_cast<std::uint8_t>(mover), target,
+                                                   [&values](std::uint8_t id) { return values.density[id]; });
+                bits |= std::uint64_t{displaces} << bit;
+            }
+            table[mover][word] = bits;
+        }
+    }
+    std::copy(std::begin(values.density), std::end(values.density), std::begin(builtFor));
+    built = true;
+    return table;
+}
+
 // The rules of one step (or of one call from outside), with the step's stamp, scan direction and
 // the chunks around the cells being updated.
 class StepRules {
 public:
     StepRules(const ChunkStore& store, std::uint8_t stamp, bool leftToRight, ExplosionSystem* explosions)
-        : m_Near(store), m_Named(Named()), m_Style(GetWaterStyle()), m_Explosions(explosions), m_Stamp(stamp),
-          m_LeftToRight(leftToRight) {}
+        : m_Near(store), m_Displacement(&DisplacementFor(m_Values)), m_Named(Named()), m_Style(GetWaterStyle()),
+          m_Traits(RawCellColors::Traits()),
+          m_Explosions(explosions), m_Stamp(stamp), m_LeftToRight(leftToRight) {}
 
     void Bind(int cx, int cy) { m_Near.Bind(cx, cy); }
 
@@ -219,38 +250,68 @@ private:
     bool MoveBeside(const Here& here, Cell mover, int dx, int dy) {
         return MoveTo(here.self, mover, Beside(here, dx, dy));
     }
+    void Put(const Slot& slot, Cell cell) const { slot.Put(cell, m_Traits); }
     // Swaps two cells, both taking the stamp.
     void Exchange(const Slot& from, Cell mover, const Slot& to, Cell target);
 
     ChunkNeighbourhood m_Near;      // chunks around the cell being updated
     MaterialValues m_Values;        // densities and spreads of this step
-    const NamedMaterials& m_Named;  // water, blast powder and the heat sources
-    const WaterStyle& m_Style;      // foam targets and speeds
+    const DisplacementTable* m_Displacement;  // the displacement rule for these densities
+    const NamedMaterials m_Named;   // water, blast powder and the heat sources
+    const WaterStyle m_Style;       // foam targets and speeds, as the step began
+    const RawCellTraits* m_Traits;  // what a raw write needs of each material, current for the pass
     ExplosionSystem* m_Explosions;  // told of blast powder beside heat, when set
     std::uint8_t m_Stamp;           // this step's stamp
     bool m_LeftToRight;             // this step's row direction
 };
 
 inline bool StepRules::Displaces(std::uint8_t mover, std::uint8_t target) const {
-    return DisplacesBy(mover, target, [this](std::uint8_t id) { return m_Values.density[id]; });
+    return ((*m_Displacement)[mover][target >> 6] >> (target & 63)) & 1u;
 }
 
 void StepRules::ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1) {
     const int baseX = chunk.GetChunkX() * WorldChunk::kSize;
     const int baseY = chunk.GetChunkY() * WorldChunk::kSize;
     const Cell* cells = chunk.Cells();
-    // The rules write into the array while the scan reads it: every read below is fresh.
+    // The rules write into the array while the scan reads it, so each candidate is looked at again
+    // when its turn comes. A cell that was not a candidate when its row began cannot become one:
+    // every cell the rules write during a step carries the step's stamp, is air, or is the cell
+    // being updated, which the scan has already passed.
     const auto visit = [&](int lx, int ly) {
         const int index = lx + ly * WorldChunk::kSize;
         const Cell& cell = cells[index];
         if (!s_Moves[cell.material] || cell.stamp == m_Stamp) return;
         UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly));
     };
+    constexpr int kWords = WorldChunk::kSize / 64;
     for (int ly = ly1; ly >= ly0; --ly) {
+        // The row's candidates as bits, built without a branch per cell: air and solids are then
+        // skipped a word at a time. The stamp is left to the visit, since nearly every cell moved
+        // this step lies in a row already scanned.
+        const Cell* row = cells + ly * WorldChunk::kSize;
+        std::uint64_t candidates[kWords] = {};
+        for (int word = lx0 >> 6; word <= lx1 >> 6; ++word) {
+            const int from = std::max(lx0, word * 64);
+            const int to = std::min(lx1, word * 64 + 63);
+            // Built from the word's last cell down, one constant shift per cell.
+            std::uint64_t acts = 0;
+            for (int lx = to; lx >= from; --lx) acts = (acts << 1) | s_Moves[row[lx].material];
+            candidates[word] = acts << (from & 63);
+        }
         if (m_LeftToRight) {
-            for (int lx = lx0; lx <= lx1; ++lx) visit(lx, ly);
+            for (int word = 0; word < kWords; ++word) {
+                for (std::uint64_t bits = candidates[word]; bits != 0; bits &= bits - 1) {
+                    visit(word * 64 + std::countr_zero(bits), ly);
+                }
+            }
         } else {
-            for (int lx = lx1; lx >= lx0; --lx) visit(lx, ly);
+            for (int word = kWords - 1; word >= 0; --word) {
+                for (std::uint64_t bits = candidates[word]; bits != 0;) {
+                    const int bit = 63 - std::countl_zero(bits);
+                    bits &= ~(std::uint64_t{1} << bit);
+                    visit(word * 64 + bit, ly);
+                }
+            }
         }
     }
 }
@@ -263,7 +324,7 @@ inline void StepRules::UpdateCell(const Here& here) {
         return;
     }
     if (cell.material == kFuel && TouchesFlame(here)) {
-        here.self.Put({kExhaust, kFuelBurnTime, cell.structure, m_Stamp});
+        Put(here.self, {kExhaust, kFuelBurnTime, cell.structure, m_Stamp});
         return;
     }
     switch (CategoryOf(cell.material)) {
@@ -280,11 +341,11 @@ inline void StepRules::UpdateCell(const Here& here) {
 
 void StepRules::UpdateExhaust(const Here& here, Cell cell) {
     if (cell.health <= 1) {
-        here.self.Put({kAir, 0, cell.structure, cell.stamp});
+        Put(here.self, {kAir, 0, cell.structure, cell.stamp});
         return;
     }
     const auto life = static_cast<std::uint8_t>(cell.health - 1);
-    here.self.Put({kExhaust, life, cell.structure, m_Stamp});
+    Put(here.self, {kExhaust, life, cell.structure, m_Stamp});
 
     int dx = 0, dy = 0;
     switch (DriftDirection(here.x, here.y, m_Stamp)) {
@@ -297,8 +358,8 @@ void StepRules::UpdateExhaust(const Here& here, Cell cell) {
     if (!to.chunk) return;  // the exhaust cannot be written there: it stays
     const Cell target = to.Get();
     if (target.material != kAir) return;
-    to.Put({kExhaust, life, target.structure, m_Stamp});
-    here.self.Put({kAir, 0, cell.structure, m_Stamp});
+    Put(to, {kExhaust, life, target.structure, m_Stamp});
+    Put(here.self, {kAir, 0, cell.structure, m_Stamp});
     ShareModified(*here.self.chunk, *to.chunk);
 }
 
@@ -322,7 +383,7 @@ inline void StepRules::UpdateLiquid(const Here& here, Cell cell) {
         const bool enclosed = below != kGas && left != kGas && right != kGas;
         const std::uint8_t state = FoamShade(cell.health, CategoryBeside(here, 0, -1), below, left, right, enclosed);
         if (enclosed) {
-            here.self.Put({cell.material, state, cell.structure, m_Stamp});
+            Put(here.self, {cell.material, state, cell.structure, m_Stamp});
             return;  // held on three sides: it only foams
         }
         // The new shade goes with the water wherever it moves; it is written in place (stamp
@@ -330,11 +391,11 @@ inline void StepRules::UpdateLiquid(const Here& here, Cell cell) {
         reshaded = state != cell.health;
         cell.health = state;
     } else if (HoldsLiquid(below) && HoldsLiquid(left) && HoldsLiquid(right)) {
-        here.self.Put({cell.material, cell.health, cell.structure, m_Stamp});
+        Put(here.self, {cell.material, cell.health, cell.structure, m_Stamp});
         return;  // settled
     }
     if (MoveBeside(here, cell, 0, 1) || Slide(here, cell, m_LeftToRight ? -1 : 1)) return;
-    if (reshaded) here.self.Put(cell);
+    if (reshaded) Put(here.self, cell);
 }
 
 inline std::uint8_t StepRules::FoamShade(std::uint8_t state, int above, int below, int left, int right, bool enclosed) const {
@@ -429,8 +490,8 @@ inline bool StepRules::MoveTo(const Slot& from, Cell mover, const Slot& to) {
 void StepRules::Exchange(const Slot& from, Cell mover, const Slot& to, Cell target) {
     mover.stamp = m_Stamp;
     target.stamp = m_Stamp;
-    to.Put(mover);
-    from.Put(target);
+    Put(to, mover);
+    Put(from, target);
     ShareModified(*from.chunk, *to.chunk);
 }
 
@@ -479,6 +540,7 @@ Cell Fresh(std::uint8_t material) {
 
 void GrowChunk(ChunkNeighbourhood& near, WorldChunk& chunk, std::uint16_t steps) {
     const SoilTable& soil = Soil();
+    const RawCellTraits* traits = RawCellColors::Traits();
     const int baseX = chunk.GetChunkX() * WorldChunk::kSize;
     const int baseY = chunk.GetChunkY() * WorldChunk::kSize;
     const Cell* cells = chunk.Cells();
@@ -498,18 +560,18 @@ void GrowChunk(ChunkNeighbourhood& near, WorldChunk& chunk, std::uint16_t steps)
                 if (!next.chunk) continue;
                 const Cell dry = next.Get();
                 if (dry.material != kSoil && dry.material != kSoilToo) continue;
-                next.Put({kWetSoil, MaterialDatabase::Get(kWetSoil).baseHealth, dry.structure, dry.stamp});
+                next.Put({kWetSoil, MaterialDatabase::Get(kWetSoil).baseHealth, dry.structure, dry.stamp}, traits);
             }
             break;
         }
         case SoilRole::WetSoil: {
             const Slot above = at(x, y - 1);
-            if (above.chunk && above.Get().material == kAir && GrowthChance(steps, x, y, kSproutSalt)) above.Put(Fresh(kSeedling));
+            if (above.chunk && above.Get().material == kAir && GrowthChance(steps, x, y, kSproutSalt)) above.Put(Fresh(kSeedling), traits);
             break;
         }
         case SoilRole::Crop: {
             const CropStage stage = NextStage(material);
-            if (GrowthChance(steps, x, y, stage.salt)) self.Put(Fresh(stage.next));
+            if (GrowthChance(steps, x, y, stage.salt)) self.Put(Fresh(stage.next), traits);
             break;
         }
         case SoilRole::None:

@@ -45,6 +45,10 @@ void Material::CellColor(std::uint8_t materialId, int x, int y, std::uint8_t& r,
 void Material::WaterCellColor(int x, int y, std::uint8_t state, std::uint8_t& r, std::uint8_t& g,
                               std::uint8_t& b) const {
     CellColor(id, x, y, r, g, b);
+    ShadeWaterColor(y, state, r, g, b);
+}
+
+void ShadeWaterColor(int y, std::uint8_t state, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) {
     const WaterStyle& style = GetWaterStyle();
     const bool ocean = (state & kOceanWaterBit) != 0;
     if (ocean && style.depthFadeRange > 0.0f) {

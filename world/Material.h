@@ -58,3 +58,7 @@ struct Material {
     // Colour of a water cell of this material at (x, y) whose byte 1 is `state`.
     void WaterCellColor(int x, int y, std::uint8_t state, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b) const;
 };
+
+// Water's depth fade (sea water only) and foam, from WaterStyle, over the colour of a water cell
+// in world row y whose byte 1 is `state`.
+void ShadeWaterColor(int y, std::uint8_t state, std::uint8_t& r, std::uint8_t& g, std::uint8_t& b);

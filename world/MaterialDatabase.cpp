@@ -16,6 +16,7 @@ namespace {
 std::unordered_map<std::string, std::uint8_t> s_NameToId;  // name -> id, the last registration wins
 std::unordered_set<std::string> s_WarnedMissing;           // names LookupId has warned about
 std::mutex s_WarnedMutex;                                  // guards s_WarnedMissing
+std::uint32_t s_Revision = 0;                              // moves with every change of the records
 
 MaterialCategory ParseCategory(const std::string& text) {
     if (text == "Gas") return MaterialCategory::Gas;
@@ -33,6 +34,7 @@ RequiredTool ParseRequiredTool(const std::string& text) {
 
 // Empties the table to 256 default records with air at id 0.
 void ResetTable() {
+    ++s_Revision;
     MaterialDatabase::Detail::g_Materials.fill(Material{});
     s_NameToId.clear();
     {
@@ -135,6 +137,14 @@ bool Load(const std::string& path) {
 
     Logger::Log(LogLevel::INFO, LogFormat("MaterialDatabase: Loaded {} materials from {}", s_NameToId.size(), path));
     return true;
+}
+
+std::uint32_t Revision() {
+    return s_Revision;
+}
+
+void NoteEdited() {
+    ++s_Revision;
 }
 
 std::uint8_t FindIdByName(const std::string& name) {

@@ -27,6 +27,13 @@ inline Material& Get(std::uint8_t id) {
     return Detail::g_Materials[id];
 }
 
+// A number that changes whenever records may have changed: at every load, and when the editor
+// reports an edit (NoteEdited). Tables derived from the records rebuild when it moves.
+std::uint32_t Revision();
+// Called after records were edited in place (the editor's material panel does this before it
+// rebakes the world's colours).
+void NoteEdited();
+
 // The id registered for a name (exact, case-sensitive), or 0 (air) with a warning.
 std::uint8_t FindIdByName(const std::string& name);
 

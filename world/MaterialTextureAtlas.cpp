@@ -35,6 +35,7 @@ struct TableStore {
     ~TableStore() { current.store(nullptr); }
 };
 TableStore s_Tables;
+std::atomic<std::uint32_t> s_Revision{0};  // one more with every published table
 
 // Preview textures, main thread only.
 std::array<GLuint, kTileCount> s_Previews{};
@@ -43,6 +44,15 @@ bool s_PreviewsDisabled = false;      // ... and some were missing
 
 const TileTable* CurrentTable() {
     return s_Tables.current.load(std::memory_order_acquire);
+}
+
+// v wrapped into [0, size), so that a tile repeats both ways and -1 becomes size - 1. Every cell
+// coloured from a tile comes here, and the shipped tiles are 16 x 16: a power of two is a mask
+// (two's complement makes that right for negative v too) instead of two divisions.
+int WrapIntoTile(int v, int size) {
+    if ((size & (size - 1)) == 0) return v & (size - 1);
+    const int r = v % size;  // keeps the sign of v
+    return r < 0 ? r + size : r;
 }
 
 const MaterialTile* FindTile(int materialId) {
@@ -145,6 +155,7 @@ void Load() {
     const int custom = table->customCount;
     s_Tables.owned.push_back(std::move(table));
     s_Tables.current.store(s_Tables.owned.back().get(), std::memory_order_release);
+    s_Revision.fetch_add(1, std::memory_order_release);
     Logger::Log(LogLevel::INFO, LogFormat("MaterialTextureAtlas: loaded {} tiles ({} custom)", tiles, custom));
 }
 
@@ -160,6 +171,10 @@ void Reload() {
 
 bool HasTile(int materialId) {
     return FindTile(materialId) != nullptr;
+}
+
+std::uint32_t Revision() {
+    return s_Revision.load(std::memory_order_acquire);
 }
 
 bool HasCustomTile(int materialId) {
@@ -182,8 +197,8 @@ bool TrySampleTexel(int materialId, int x, int y, std::uint32_t& texel) {
         texel = kOpaqueBlack;
         return true;
     }
-    const int tx = (w + x % w) % w;  // % keeps the sign of x, so -1 wraps to w - 1
-    const int ty = (h + y % h) % h;
+    const int tx = WrapIntoTile(x, w);
+    const int ty = WrapIntoTile(y, h);
     texel = tile->texels[static_cast<std::size_t>(ty) * w + tx];
     return true;
 }

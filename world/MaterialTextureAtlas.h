@@ -33,6 +33,9 @@ void Load();
 void Reload();
 
 bool HasTile(int materialId);
+
+// A number that changes with every load, so tables derived from the tiles know to rebuild.
+std::uint32_t Revision();
 bool HasCustomTile(int materialId);
 
 // The tile texel that covers world cell (x, y), wrapping in both directions; 0xFF000000 (opaque

@@ -3,6 +3,7 @@
 
 #include "core/LogFormat.h"
 #include "core/Logger.h"
+#include "world/MaterialDatabase.h"
 #include "world/WorldGenerator.h"
 
 #include <algorithm>
@@ -152,6 +153,9 @@ void World::ResetExploration() {
 }
 
 void World::RebakeAllColors() {
+    // Called after records were edited (the editor's material panel): the colour records of raw
+    // writes follow them too.
+    MaterialDatabase::NoteEdited();
     int count = 0;
     for (const auto& [key, chunk] : m_Chunks.LoadedChunks()) {
         chunk->RebakeColors();

@@ -9,26 +9,12 @@
 #include "world/WaterStyle.h"
 
 #include <algorithm>
+#include <bit>
 
 namespace {
 
-// Materials the chunk treats specially, looked up once (thread-safely) on first use. An id of 0
-// means the table lacks the name: the rule is then off, since air is never any of them.
-struct NamedMaterials {
-    std::uint8_t water;
-    std::uint8_t torch;
-    std::uint8_t fire;
-};
-
-const NamedMaterials& Named() {
-    static const NamedMaterials ids{MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("torch"),
-                                    MaterialDatabase::FindIdByName("fire")};
-    return ids;
-}
-
 bool IsWaterMaterial(std::uint8_t material) {
-    const std::uint8_t water = Named().water;
-    return water != 0 && material == water;
+    return WorldChunk::IsWater(material);
 }
 
 // Darkens a worn cell toward a warm grey: unchanged above two thirds of its base health B,
@@ -60,32 +46,17 @@ bool IsPowderOrSolid(MaterialCategory category) {
     return category == MaterialCategory::Powder || category == MaterialCategory::Solid;
 }
 
-// A burning cell's colour from its lifetime in fire ticks: pale yellow when fresh, through orange,
-// to dark red as it dies.
-void FireGlow(std::uint8_t lifetime, std::uint8_t rgb[3]) {
-    const float t = std::clamp(static_cast<float>(lifetime) / 60.0f, 0.0f, 1.0f);
-    if (t > 0.5f) {
-        const float u = (t - 0.5f) * 2.0f;
-        rgb[0] = 255;
-        rgb[1] = static_cast<std::uint8_t>(120.0f + 135.0f * u);
-        rgb[2] = static_cast<std::uint8_t>(180.0f * u);
-        return;
-    }
-    const float twice = 2.0f * t;
-    rgb[0] = static_cast<std::uint8_t>(twice * 135.0f + 120.0f);
-    rgb[1] = static_cast<std::uint8_t>(twice * 120.0f);
-    rgb[2] = 0;
-}
-
 // Liquids, powders, fire and torches keep a chunk awake for the simulation and the fire pass.
-bool WakesChunk(std::uint8_t material, const Material& m, const NamedMaterials& named) {
+bool WakesChunk(std::uint8_t material, const Material& m, const ChunkMaterials& named) {
     const bool burns = material != 0 && (material == named.torch || material == named.fire);
     return m.category == MaterialCategory::Liquid || m.category == MaterialCategory::Powder || burns;
 }
 
 } // namespace
 
-WorldChunk::WorldChunk(int cx, int cy) : m_ChunkX(cx), m_ChunkY(cy), m_Cells(std::make_unique<Cell[]>(kCellCount)) {
+WorldChunk::WorldChunk(int cx, int cy)
+    : m_ChunkX(cx), m_ChunkY(cy), m_Cells(std::make_unique<Cell[]>(kCellCount)),
+      m_Marks(std::make_unique<std::uint64_t[]>(kCellCount / 64)) {
     if (!m_Pixels.Create(kSize, kSize)) {
         Logger::Log(LogLevel::ERROR, LogFormat("WorldChunk ({}, {}): Failed to create PixelBuffer", cx, cy));
         return;
@@ -110,7 +81,7 @@ void WorldChunk::SetCell(int lx, int ly, std::uint8_t material) {
     Cell& cell = CellAt(lx, ly);
     cell.material = material;
     cell.health = m.baseHealth;
-    if (WakesChunk(material, m, Named())) m_Active = true;
+    if (WakesChunk(material, m, RawCellColors::Named())) m_Active = true;
     // The kept structure byte (and a water cell's state) show at once, not only after a rebake.
     PaintCell(lx, ly);
 }
@@ -137,7 +108,7 @@ void WorldChunk::SetCellStructure(int lx, int ly, std::uint8_t structure) {
     std::uint8_t rgb[3];
     m.CellColor(cell.material, m_ChunkX * kSize + lx, m_ChunkY * kSize + ly, rgb[0], rgb[1], rgb[2]);
     TintStructure(rgb, StructureDatabase::Get(structure), m.baseHealth, cell.health);
-    m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], m.Alpha());
+    SetTexel(lx, ly, rgb, m.Alpha());
 }
 
 void WorldChunk::SetWaterShade(int lx, int ly, std::uint8_t shade) {
@@ -146,29 +117,8 @@ void WorldChunk::SetWaterShade(int lx, int ly, std::uint8_t shade) {
     PaintCell(lx, ly);
 }
 
-void WorldChunk::WriteRaw(int lx, int ly, const Cell& cell) {
-    CellAt(lx, ly) = cell;
-    const Material& m = MaterialDatabase::Get(cell.material);
-    const NamedMaterials& named = Named();
-    if (WakesChunk(cell.material, m, named)) m_Active = true;
-
-    const int x = m_ChunkX * kSize + lx;
-    const int y = m_ChunkY * kSize + ly;
-    std::uint8_t rgb[3];
-    std::uint8_t alpha = m.Alpha();
-    if (cell.material != 0 && cell.material == named.fire) {
-        FireGlow(cell.health, rgb);
-        alpha = 255;
-    } else if (cell.material != 0 && cell.material == named.water) {
-        m.WaterCellColor(x, y, cell.health, rgb[0], rgb[1], rgb[2]);
-    } else {
-        m.CellColor(cell.material, x, y, rgb[0], rgb[1], rgb[2]);
-    }
-    m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], alpha);
-}
-
 void WorldChunk::ShadeWater() {
-    const std::uint8_t water = Named().water;
+    const std::uint8_t water = RawCellColors::Named().water;
     if (water == 0) return;
     const WaterStyle& style = GetWaterStyle();
     // A neighbour beyond the chunk's edge counts as more water, so an edge row is never a surface.
@@ -204,11 +154,43 @@ void WorldChunk::RebakeColors() {
 }
 
 void WorldChunk::FlushTexture() {
+    PaintMarkedTexels();
     if (m_Pixels.IsDirty()) m_Pixels.Upload();
 }
 
 bool WorldChunk::CreateTexture() {
+    PaintMarkedTexels();
     return m_Pixels.CreateTexture();
+}
+
+void WorldChunk::PaintMarkedTexels() const {
+    if (!m_HasMarks) return;
+    m_HasMarks = false;
+    const bool pictured = m_Pixels.GetWidth() == kSize && m_Pixels.GetHeight() == kSize;
+    std::uint8_t* texels = m_Pixels.MutableData();
+    constexpr int kWordsPerRow = kSize / 64;
+    int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;  // the painted rectangle, inclusive
+    // Every row's words are looked at (8 KB): cheaper than keeping a summary on every write.
+    for (int ly = 0; ly < kSize; ++ly) {
+        std::uint64_t* bits = &m_Marks[static_cast<std::size_t>(ly * kWordsPerRow)];
+        if ((bits[0] | bits[1] | bits[2] | bits[3]) == 0) continue;
+        int first = -1, last = -1;
+        for (int word = 0; word < kWordsPerRow; ++word) {
+            if (bits[word] == 0) continue;
+            if (first < 0) first = word * 64 + std::countr_zero(bits[word]);
+            last = word * 64 + 63 - std::countl_zero(bits[word]);
+        }
+        if (pictured) {
+            RawCellColors::PaintRow(&m_Cells[static_cast<std::size_t>(ly * kSize)], texels + ly * kSize * 4, bits,
+                                    m_ChunkX * kSize, m_ChunkY * kSize + ly);
+        }
+        for (int word = 0; word < kWordsPerRow; ++word) bits[word] = 0;
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, ly);
+        y1 = ly;  // rows come in ascending order
+    }
+    if (pictured && y1 >= 0) m_Pixels.MarkDirty(x0, y0, x1 + 1, y1 + 1);
 }
 
 void WorldChunk::PaintCell(int lx, int ly) {
@@ -230,9 +212,5 @@ void WorldChunk::PaintCell(int lx, int ly) {
             }
         }
     }
-    m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], m.Alpha());
-}
-
-bool WorldChunk::IsWater(std::uint8_t material) {
-    return IsWaterMaterial(material);
+    SetTexel(lx, ly, rgb, m.Alpha());
 }

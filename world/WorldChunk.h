@@ -1,8 +1,10 @@
 // WorldChunk: 256 x 256 cells and the picture of them, one RGBA texel per cell.
 //
-// Every write goes through the chunk's writers, and every writer recomputes the texel of the cell
-// it changed at once, so the picture always matches the cells; the GL texture follows when the
-// dirty rectangle is flushed. Built (all air) and filled on the generation worker or the main
+// Every write goes through the chunk's writers. The writers of the generators, the player and the
+// loader recompute the texel of the cell they changed at once; the raw writer of the rules that
+// move cells only marks it, and the marked texels are painted before anyone reads the picture, so
+// the picture matches the cells whenever it is looked at; the GL texture follows when the dirty
+// rectangle is flushed. Built (all air) and filled on the generation worker or the main
 // thread, then handed to the main thread, which creates the texture and owns the chunk from then
 // on: one thread at a time, no locks.
 #pragma once
@@ -10,6 +12,7 @@
 #include "core/PixelBuffer.h"
 #include "world/Cell.h"
 #include "world/MaterialDatabase.h"
+#include "world/RawCellColors.h"
 
 #include <cstdint>
 #include <memory>
@@ -34,21 +37,29 @@ public:
     // Byte 1 of a water cell (the caller includes the ocean bit); other cells are left alone.
     void SetWaterShade(int lx, int ly, std::uint8_t shade);
     // All four bytes at once, for the rules that move and burn cells (simulation, fire, soil):
-    // the texel shows the material's plain colour (fire its glow by lifetime, water its foam),
-    // liquids, powders, fire and torches wake the chunk, and the modified flag is left alone, so
-    // that cells moving by themselves do not make a chunk worth keeping.
+    // liquids, powders, fire and torches wake the chunk, the modified flag is left alone (cells
+    // moving by themselves do not make a chunk worth keeping), and the texel is only marked: it
+    // shows the material's plain colour (fire its glow by lifetime, water its foam) once the marked
+    // texels are painted, which happens before anyone looks at the picture (Pixels, CreateTexture,
+    // FlushTexture). A texel written several times in a frame is so painted once.
     void SetCellRaw(int lx, int ly, const Cell& cell) {
         if (!InChunk(lx, ly)) return;
-        Cell& slot = CellAt(lx, ly);
-        // A settled liquid is written back every step only to take the new stamp: done here,
-        // inline, since the simulation does it for every cell of every lake.
+        SetCellRaw(lx + ly * kSize, cell, RawCellColors::Traits());
+    }
+    // The same by cell index (0 .. 65535), with the records the caller holds for a whole pass.
+    void SetCellRaw(int index, const Cell& cell, const RawCellTraits* traits) {
+        const RawCellTraits& t = traits[cell.material];
+        if (t.flags & kRawWakes) m_Active = true;
+        Cell& slot = m_Cells[static_cast<std::size_t>(index)];
+        // A settled liquid is written back every step only to take the new stamp: its texel
+        // already shows what a raw write would paint, so it is left unmarked.
         if (slot.material == cell.material && slot.health == cell.health && slot.structure == cell.structure &&
-            KeepsLookWhenRestamped(cell)) {
+            KeepsLookWhenRestamped(cell, t)) {
             slot.stamp = cell.stamp;
-            m_Active = true;
             return;
         }
-        WriteRaw(lx, ly, cell);
+        slot = cell;
+        Mark(index);
     }
 
     // Sets the foam shade of every water cell from its neighbours (after generation or loading).
@@ -57,6 +68,8 @@ public:
     void RebakeColors();
     // Uploads the dirty rectangle, if any (main thread, GL context).
     void FlushTexture();
+    // Paints the texels that raw writes marked; every reader of the picture does this first.
+    void PaintMarkedTexels() const;
     // Creates the GL texture from the picture (main thread, GL context).
     bool CreateTexture();
 
@@ -68,10 +81,17 @@ public:
     }
     // All cells, cell (x, y) at x + y * 256.
     const Cell* Cells() const { return m_Cells.get(); }
-    const PixelBuffer& Pixels() const { return m_Pixels; }
+    // The picture, with every marked texel painted.
+    const PixelBuffer& Pixels() const {
+        PaintMarkedTexels();
+        return m_Pixels;
+    }
 
     // The water that carries depth shading and foam in byte 1 (looked up by name on first use).
-    static bool IsWater(std::uint8_t material);
+    static bool IsWater(std::uint8_t material) {
+        const std::uint8_t water = RawCellColors::Named().water;
+        return water != 0 && material == water;
+    }
 
     int GetChunkX() const { return m_ChunkX; }
     int GetChunkY() const { return m_ChunkY; }
@@ -85,21 +105,31 @@ private:
     Cell& CellAt(int lx, int ly) { return m_Cells[static_cast<std::size_t>(lx + ly * kSize)]; }
     // The texel of a cell as its four bytes call for: water shade, damage shading or structure tint.
     void PaintCell(int lx, int ly);
-    // SetCellRaw's full write: store, wake, paint.
-    void WriteRaw(int lx, int ly, const Cell& cell);
+    // The texel of cell (lx, ly) painted now, which settles any mark it had.
+    void SetTexel(int lx, int ly, const std::uint8_t rgb[3], std::uint8_t alpha) {
+        if (m_HasMarks) m_Marks[static_cast<std::size_t>((lx + ly * kSize) >> 6)] &= ~(std::uint64_t{1} << (lx & 63));
+        m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], alpha);
+    }
+    void Mark(int index) {
+        m_Marks[static_cast<std::size_t>(index >> 6)] |= std::uint64_t{1} << (index & 63);
+        m_HasMarks = true;
+    }
     // Whether a liquid cell rewritten with the same first three bytes already shows the texel a raw
     // write would paint: every writer paints water, and any intact untinted liquid, the same way.
-    static bool KeepsLookWhenRestamped(const Cell& cell) {
-        const Material& m = MaterialDatabase::Get(cell.material);
-        if (m.category != MaterialCategory::Liquid) return false;
-        const bool worn = m.baseHealth > 0 && cell.health < m.baseHealth;
-        return (cell.structure == 0 && !worn) || IsWater(cell.material);
+    static bool KeepsLookWhenRestamped(const Cell& cell, const RawCellTraits& t) {
+        if (!(t.flags & kRawLiquid)) return false;
+        const bool worn = t.baseHealth > 0 && cell.health < t.baseHealth;
+        return (cell.structure == 0 && !worn) || (t.flags & kRawWater) != 0;
     }
 
     int m_ChunkX = 0;                  // chunk coordinates: cells x = cx*256 .. cx*256+255
     int m_ChunkY = 0;                  // ... and y = cy*256 .. cy*256+255, y downward
     std::unique_ptr<Cell[]> m_Cells;   // 65536 cells, row by row
-    PixelBuffer m_Pixels;              // texel (x, y) is the colour of cell (x, y)
+    mutable PixelBuffer m_Pixels;      // texel (x, y) is the colour of cell (x, y), once marks are painted
+    // Texels that raw writes changed and nobody painted yet: bit x of word (x / 64 + y * 4).
+    // Painting them is how a reader sees the picture, hence mutable.
+    std::unique_ptr<std::uint64_t[]> m_Marks;
+    mutable bool m_HasMarks = false;   // some texel may be marked
     bool m_Modified = false;           // changed by the player or a loaded patch: kept and saved
     bool m_Active = false;             // holds something that moves or burns: stepped by the simulation
 };

@@ -53,7 +53,9 @@ CaveDecorations::CaveDecorations(const CaveWorldGenerator& generator, WorldChunk
             Id("lantern_vine"), Id("lantern_bulb"),  Id("gleam_moss"),  Id("brittle_crust")},
       m_Seed(generator.Settings().seed),
       m_ChunkX(static_cast<std::int64_t>(chunk.GetChunkX()) * kSize),
-      m_ChunkY(static_cast<std::int64_t>(chunk.GetChunkY()) * kSize) {
+      m_ChunkY(static_cast<std::int64_t>(chunk.GetChunkY()) * kSize),
+      m_FloodNoise(generator.VeinSuppressionScan()),
+      m_FloraNoise(generator.Settings().seed ^ kFloraPatchSalt) {
     const WorldGenSettings& s = generator.Settings();
     const std::int64_t layers = static_cast<std::int64_t>(s.grassDepth) + s.dirtDepth + s.stoneDepth;
     for (int x = 0; x < kSize; ++x) m_LayersEnd[x] = surfaceRows[x] + layers - m_ChunkY;
@@ -110,7 +112,25 @@ float CaveDecorations::CellHash(int x, int y, std::uint32_t a, std::uint32_t b, 
 }
 
 // The caverns of wet regions flood: everywhere the deep water veins are not suppressed.
-bool CaveDecorations::Flooded(int x, int y) const { return !m_Generator.IsVeinSuppressed(WorldX(x), WorldY(y)); }
+// Read by four passes, so each cell's answer is kept: the noise behind it is sampled once per cell.
+bool CaveDecorations::Flooded(int x, int y) const {
+    if (!m_Flooded) m_Flooded = std::make_unique<std::uint8_t[]>(kSize * kSize);  // all unknown
+    std::uint8_t& known = m_Flooded[static_cast<std::size_t>(x + y * kSize)];
+    if (known == kUnknown) {
+        if (!m_FloodLattice) {
+            // Where the chunk's columns and rows fall on the noise's lattice, found once for all.
+            m_FloodLattice = std::make_unique<FloodLattice>();
+            for (int i = 0; i < kSize; ++i) {
+                m_FloodLattice->columns.points[i] = CaveWorldGenerator::VeinSuppressionPoint(WorldX(i), 420.0f);
+                m_FloodLattice->rows.points[i] = CaveWorldGenerator::VeinSuppressionPoint(WorldY(i), 260.0f);
+            }
+        }
+        const bool suppressed = m_Generator.IsVeinSuppressed(WorldX(x), WorldY(y), m_FloodLattice->columns.points[x],
+                                                             m_FloodLattice->rows.points[y], m_FloodNoise);
+        known = suppressed ? kDry : kWet;
+    }
+    return known == kWet;
+}
 
 bool CaveDecorations::InSporeZone(int x, int y) const { return m_Generator.InSporeMotherZone(WorldX(x), WorldY(y)); }
 
@@ -120,37 +140,60 @@ bool CaveDecorations::InSlimeKingCore(int x, int y) const { return m_Generator.I
 
 float CaveDecorations::FloraWeight(int x, int y) const {
     if (InSlimeKingCore(x, y) || InSporeZone(x, y)) return kDenseFlora;
-    const float patch = ValueNoise2D(static_cast<float>(WorldX(x)) / 150.0f, static_cast<float>(WorldY(y)) / 100.0f,
-                                     m_Seed ^ kFloraPatchSalt);
+    const float patch = m_FloraNoise.At(static_cast<float>(WorldX(x)) / 150.0f, static_cast<float>(WorldY(y)) / 100.0f);
     return patch > 0.6f ? kDenseFlora : kSparseFlora;
 }
 
 // --- Pass 1: caverns, cracks and flooding ------------------------------------------------------
 
 void CaveDecorations::OpenCavernsAndCracks() {
+    // Each noise here scales x and y apart, so the lattice points of the chunk's columns are found
+    // once for all rows, and those of a row once for all its columns.
+    struct Field {
+        float divideX, divideY;  // the coordinate is world x / divideX, world y / divideY
+        float octave;            // 1, or 2.1 for the finer octave of a fractal noise
+    };
+    enum { kCrack, kCavern, kCavernFine, kHollowF, kHollowFFine, kHollowG, kHollowGFine, kFieldCount };
+    static constexpr Field kFields[kFieldCount] = {{70.0f, 380.0f, 1.0f}, {340.0f, 150.0f, 1.0f}, {340.0f, 150.0f, 2.1f},
+                                                   {80.0f, 50.0f, 1.0f},  {80.0f, 50.0f, 2.1f},   {55.0f, 75.0f, 1.0f},
+                                                   {55.0f, 75.0f, 2.1f}};
+    // The same arithmetic as ValueNoise2D(wx / a, ...) and FractalNoise2D's 2.1 * (wx / a).
+    const auto coordinate = [](float world, float divide, float octave) {
+        return octave == 1.0f ? world / divide : octave * (world / divide);
+    };
+    NoiseAxis columns[kFieldCount];
+    for (int f = 0; f < kFieldCount; ++f) {
+        columns[f].Fill([&](int x) { return coordinate(static_cast<float>(WorldX(x)), kFields[f].divideX, kFields[f].octave); });
+    }
+    ValueNoiseScan crackNoise(m_Seed ^ kCrackSalt);
+    FractalNoiseScan cavernNoise(m_Seed ^ kCavernSalt);
+    FractalNoiseScan hollowNoiseF(m_Seed ^ kHollowSaltF);
+    FractalNoiseScan hollowNoiseG(m_Seed ^ kHollowSaltG);
     for (int y = 0; y < kSize; ++y) {
+        const float wy = static_cast<float>(WorldY(y));
+        LatticePoint row[kFieldCount];
+        for (int f = 0; f < kFieldCount; ++f) row[f] = LocateOnLattice(coordinate(wy, kFields[f].divideY, kFields[f].octave));
+        const auto at = [&](int f, int x) { return columns[f].points[x]; };
         for (int x = 0; x < kSize; ++x) {
             if (RowsBelowLayers(x, y) < -kCaveBandAbove || At(x, y) == 0 || InSporeZone(x, y)) continue;
-            const float wx = static_cast<float>(WorldX(x));
-            const float wy = static_cast<float>(WorldY(y));
             const bool volcano = InVolcanoBand(x);
 
             // Thin cracks and large caverns stay out of flooded regions and the volcano.
             bool open = false;
             if (!volcano && !Flooded(x, y)) {
-                if (std::fabs(ValueNoise2D(wx / 70.0f, wy / 380.0f, m_Seed ^ kCrackSalt) - 0.5f) < 0.012f) {
+                if (std::fabs(crackNoise.At(at(kCrack, x), row[kCrack]) - 0.5f) < 0.012f) {
                     Set(x, y, 0);
                     continue;
                 }
                 open = true;
             }
             if (!Deep(x, y)) continue;
-            if (open && FractalNoise2D(wx / 340.0f, wy / 150.0f, m_Seed ^ kCavernSalt) > 0.74f) {
+            if (open && cavernNoise.At(at(kCavernFine, x), row[kCavernFine], at(kCavern, x), row[kCavern]) > 0.74f) {
                 Set(x, y, 0);
                 continue;
             }
-            const float f = FractalNoise2D(wx / 80.0f, wy / 50.0f, m_Seed ^ kHollowSaltF);
-            const float g = FractalNoise2D(wx / 55.0f, wy / 75.0f, m_Seed ^ kHollowSaltG);
+            const float f = hollowNoiseF.At(at(kHollowFFine, x), row[kHollowFFine], at(kHollowF, x), row[kHollowF]);
+            const float g = hollowNoiseG.At(at(kHollowGFine, x), row[kHollowGFine], at(kHollowG, x), row[kHollowG]);
             // Caverns grow more common over the first 120 rows below D.
             if (0.7f - 0.14f * DepthFraction(x, y) > 0.4f * g + 0.6f * f) continue;
             const bool flooded = !open && !volcano && WorldY(y) > kFloodRowMin && f < 0.78f;

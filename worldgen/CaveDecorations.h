@@ -9,7 +9,10 @@
 // rock, so nothing grows toward it.
 #pragma once
 
+#include "worldgen/ValueNoise.h"
+
 #include <cstdint>
+#include <memory>
 
 class CaveWorldGenerator;
 class WorldChunk;
@@ -79,4 +82,16 @@ private:
     std::int64_t m_ChunkX;                  // world cell of local (0, 0)
     std::int64_t m_ChunkY;
     std::int64_t m_LayersEnd[kSize];        // local row of depth D (grass + dirt + stone) per column
+
+    static constexpr std::uint8_t kUnknown = 0;  // m_Flooded: not asked yet
+    static constexpr std::uint8_t kDry = 1;
+    static constexpr std::uint8_t kWet = 2;
+    mutable std::unique_ptr<std::uint8_t[]> m_Flooded;  // per cell, filled on first ask; made then
+    mutable ValueNoiseScan m_FloodNoise;          // the flooded zone's noise, for m_Flooded
+    struct FloodLattice {
+        NoiseAxis columns;                        // of world x / 420
+        NoiseAxis rows;                           // of world y / 260
+    };
+    mutable std::unique_ptr<FloodLattice> m_FloodLattice;  // made with m_Flooded's first answer
+    mutable ValueNoiseScan m_FloraNoise;          // the dense flora patches' noise
 };

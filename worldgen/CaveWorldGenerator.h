@@ -22,6 +22,7 @@
 #include "worldgen/BiomeMap.h"
 #include "worldgen/ChunkGenContext.h"
 #include "worldgen/Pcg32Rng.h"
+#include "worldgen/ValueNoise.h"
 #include "worldgen/WorldGenSettings.h"
 
 #include <atomic>
@@ -171,8 +172,23 @@ public:
     // Deep water veins stay out of the Slime King's surroundings and out of wide regions that a
     // slow noise picks.
     bool IsVeinSuppressed(int x, int y) const;
+    // The same for a scan over neighbouring cells, through a noise scan made by VeinSuppressionScan;
+    // px and py are VeinSuppressionPoint of x and y.
+    bool IsVeinSuppressed(int x, int y, LatticePoint px, LatticePoint py, ValueNoiseScan& scan) const;
+    bool IsVeinSuppressed(int x, int y, ValueNoiseScan& scan) const {
+        return IsVeinSuppressed(x, y, VeinSuppressionPoint(x, 420.0f), VeinSuppressionPoint(y, 260.0f), scan);
+    }
+    ValueNoiseScan VeinSuppressionScan() const;
+    // Where world column or row v falls on the suppression noise's lattice, whose cells are
+    // `cells` wide (420 for columns, 260 for rows).
+    static LatticePoint VeinSuppressionPoint(int v, float cells) { return LocateOnLattice(static_cast<float>(v) / cells); }
     // A cell on a ridge of the water-vein noise.
     bool IsVeinRidge(int x, int y) const;
+    // The same for a scan over neighbouring cells, through a noise scan made by VeinRidgeScan; px
+    // and py are VeinRidgePoint of x and y.
+    bool IsVeinRidge(LatticePoint px, LatticePoint py, ValueNoiseScan& scan) const;
+    ValueNoiseScan VeinRidgeScan() const;
+    static LatticePoint VeinRidgePoint(int v) { return LocateOnLattice(static_cast<float>(v) * 0.012f); }
 
     // --- Boss lair dressings (CaveWorldGeneratorLairs.cpp) ---
     // Each returns a code the fill maps to a material; 0 leaves the cell as it was.
@@ -273,7 +289,18 @@ private:
     void PrepareColumns(ChunkGenContext& ctx) const;
     void FindPond(int x, GenColumn& column, int& bankLeft, int& bankRight) const;
     void FillCells(WorldChunk& chunk, const ChunkGenContext& ctx) const;
-    std::uint8_t FillCell(int x, int y, const GenColumn& column, const GenMaterialIds& ids) const;
+    // The vein noises of the fill, row by row across the chunk: the lattice points of the chunk's
+    // columns, those of the current row, and the scans.
+    struct FillNoise {
+        NoiseAxis ridgeColumns;
+        NoiseAxis suppressionColumns;
+        LatticePoint ridgeRow;
+        LatticePoint suppressionRow;
+        ValueNoiseScan veinRidge;
+        ValueNoiseScan veinSuppression;
+    };
+    // Cell (x, y), which is column lx of the chunk.
+    std::uint8_t FillCell(int x, int y, int lx, const GenColumn& column, const GenMaterialIds& ids, FillNoise& noise) const;
     std::uint8_t DressLairs(int x, int y, const GenColumn& column, const GenMaterialIds& ids, std::uint8_t m) const;
     void StampSpaceRock(WorldChunk& chunk, const ChunkGenContext& ctx) const;
     void StampAsteroids(WorldChunk& chunk, const ChunkGenContext& ctx) const;

@@ -148,15 +148,23 @@ void CaveWorldGenerator::FindPond(int x, GenColumn& column, int& bankLeft, int& 
 // --- Cells -------------------------------------------------------------------------------------
 
 void CaveWorldGenerator::FillCells(WorldChunk& chunk, const ChunkGenContext& ctx) const {
+    FillNoise noise{{}, {}, {}, {}, VeinRidgeScan(), VeinSuppressionScan()};
+    for (int lx = 0; lx < ChunkGenContext::kSize; ++lx) {
+        noise.ridgeColumns.points[lx] = VeinRidgePoint(ctx.chunkX + lx);
+        noise.suppressionColumns.points[lx] = VeinSuppressionPoint(ctx.chunkX + lx, 420.0f);
+    }
     for (int ly = 0; ly < ChunkGenContext::kSize; ++ly) {
         const int y = ctx.chunkY + ly;
+        noise.ridgeRow = VeinRidgePoint(y);
+        noise.suppressionRow = VeinSuppressionPoint(y, 260.0f);
         for (int lx = 0; lx < ChunkGenContext::kSize; ++lx) {
-            chunk.SetCell(lx, ly, FillCell(ctx.chunkX + lx, y, ctx.columns[lx], ctx.materials));
+            chunk.SetCell(lx, ly, FillCell(ctx.chunkX + lx, y, lx, ctx.columns[lx], ctx.materials, noise));
         }
     }
 }
 
-std::uint8_t CaveWorldGenerator::FillCell(int x, int y, const GenColumn& column, const GenMaterialIds& ids) const {
+std::uint8_t CaveWorldGenerator::FillCell(int x, int y, int lx, const GenColumn& column, const GenMaterialIds& ids,
+                                          FillNoise& noise) const {
     const int depth = y - column.surface;
     if (depth < -kSpaceLine) return ids.air;  // open space: later passes may add bodies
 
@@ -184,9 +192,10 @@ std::uint8_t CaveWorldGenerator::FillCell(int x, int y, const GenColumn& column,
     }
 
     if (depth >= 0 && !seaFloor && !column.veinsBlocked && !(column.veinsShallowBlocked && depth < kShallowVeinDepth) &&
-        IsVeinRidge(x, y)) {
+        IsVeinRidge(noise.ridgeColumns.points[lx], noise.ridgeRow, noise.veinRidge)) {
         const bool suppressed =
-            depth >= s.grassDepth + s.dirtDepth + s.stoneDepth - kDeepVeinMargin && IsVeinSuppressed(x, y);
+            depth >= s.grassDepth + s.dirtDepth + s.stoneDepth - kDeepVeinMargin &&
+            IsVeinSuppressed(x, y, noise.suppressionColumns.points[lx], noise.suppressionRow, noise.veinSuppression);
         if (!suppressed) m = ids.water;
     }
 
@@ -260,8 +269,15 @@ bool CaveWorldGenerator::InMagmaZone(int x, int y) const {
 }
 
 bool CaveWorldGenerator::IsVeinSuppressed(int x, int y) const {
+    ValueNoiseScan scan = VeinSuppressionScan();
+    return IsVeinSuppressed(x, y, scan);
+}
+
+bool CaveWorldGenerator::IsVeinSuppressed(int x, int y, LatticePoint px, LatticePoint py, ValueNoiseScan& scan) const {
     if (ColumnDistance(x, m_SlimeKingX) <= 460 && ColumnDistance(y, m_SlimeKingY) <= 270) return true;
-    const float n = ValueNoise2D(static_cast<float>(x) / 420.0f, static_cast<float>(y) / 260.0f,
-                                 m_Settings.seed ^ kVeinSuppressionSalt);
-    return n > 0.4f;
+    return scan.At(px, py) > 0.4f;
+}
+
+ValueNoiseScan CaveWorldGenerator::VeinSuppressionScan() const {
+    return ValueNoiseScan(m_Settings.seed ^ kVeinSuppressionSalt);
 }

@@ -214,7 +214,14 @@ bool CaveWorldGenerator::IsCaveMouthAt(int x, int s) const {
 }
 
 bool CaveWorldGenerator::IsVeinRidge(int x, int y) const {
-    const float n = ValueNoise2D(static_cast<float>(x) * 0.012f, static_cast<float>(y) * 0.012f,
-                                 m_Settings.seed ^ kWaterVeinSalt);
-    return RidgeStrength(n) > kRidgeThreshold;
+    ValueNoiseScan scan = VeinRidgeScan();
+    return IsVeinRidge(VeinRidgePoint(x), VeinRidgePoint(y), scan);
+}
+
+bool CaveWorldGenerator::IsVeinRidge(LatticePoint px, LatticePoint py, ValueNoiseScan& scan) const {
+    return RidgeStrength(scan.At(px, py)) > kRidgeThreshold;
+}
+
+ValueNoiseScan CaveWorldGenerator::VeinRidgeScan() const {
+    return ValueNoiseScan(m_Settings.seed ^ kWaterVeinSalt);
 }

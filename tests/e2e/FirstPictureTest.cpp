@@ -1,5 +1,6 @@
 // End to end: the running game draws its generated world chunk by chunk through the camera,
-// reports frame timings every 3 s, and the collision debug view tints every non-air cell.
+// reports frame timings every 3 s (and, asked for, each slow frame by phase), and the collision
+// debug view tints every non-air cell.
 #include "tests/support/GameProcess.h"
 
 
@@ -190,6 +191,28 @@ TEST(FirstPictureTest, AnUnusableDeveloperOverrideIsIgnoredWithAWarning) {
     ASSERT_TRUE(game.WaitForLogLine("Developer override ORVANE_ZOOM='fast' ignored")) << game.Log();
     EXPECT_NE(game.Log().find("Developer override ORVANE_DEBUG_VIEW='2.5' ignored (expected 0 to 4)"), std::string::npos);
     EXPECT_EQ(game.Log().find("Developer override: "), std::string::npos);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// The frame trace logs each slow frame with phases that add up to it (each rounded to 0.01 ms).
+TEST(FirstPictureTest, TheFrameTraceBreaksSlowFramesIntoTheirPhases) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_FRAME_TRACE", "1"}}));
+    ASSERT_TRUE(game.WaitForLogLine("Developer override: frame trace above 1.0ms")) << game.Log();
+    ASSERT_TRUE(WaitForPerfLines(game, 1)) << game.Log();
+    static const std::regex pattern(
+        R"(\[FRAME\] ([\d.]+)ms \| events=([\d.]+) update=([\d.]+) draw=([\d.]+) present=([\d.]+) \| cpu=(-?[\d.]+)ms)");
+    const std::string log = game.Log();
+    int traced = 0;
+    for (auto it = std::sregex_iterator(log.begin(), log.end(), pattern); it != std::sregex_iterator(); ++it) {
+        const std::smatch& m = *it;
+        const double total = std::stod(m[1]);
+        EXPECT_GE(total, 1.0);  // over 1 ms, printed to a tenth
+        EXPECT_NEAR(total, std::stod(m[2]) + std::stod(m[3]) + std::stod(m[4]) + std::stod(m[5]), 0.1) << m[0];
+        ++traced;
+    }
+    EXPECT_GT(traced, 10);  // a frame under llvmpipe takes longer than a millisecond
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }

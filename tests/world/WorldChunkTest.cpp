@@ -363,6 +363,25 @@ TEST_F(WorldChunkTest, RebakePicksUpEditedMaterialsAndDirtiesTheWholePicture) {
     EXPECT_EQ(chunk.Pixels().DirtyY1(), 256);
 }
 
+// Raw writes paint late from colour records copied from the table: an edit that is reported
+// reaches them, and reading the picture shows the write.
+TEST_F(WorldChunkTest, ARawWriteAfterAReportedEditShowsTheEditedColour) {
+    WorldChunk chunk(0, 0);
+    Material& plain = MaterialDatabase::Get(kPlain);
+    chunk.SetCellRaw(5, 5, {kPlain, plain.baseHealth, 0, 0});
+    const Rgba before = Texel(chunk, 5, 5);
+    const std::uint32_t colour = plain.color;
+    plain.color = 0xFF0A141Eu;  // what the editor's material panel does
+    MaterialDatabase::NoteEdited();
+    chunk.SetCellRaw(6, 5, {kPlain, plain.baseHealth, 0, 0});
+    const Rgba edited = Texel(chunk, 6, 5);
+    plain.color = colour;
+    MaterialDatabase::NoteEdited();
+    EXPECT_EQ(edited, (Rgba{30, 20, 10, 255}));
+    EXPECT_NE(before, edited);
+    EXPECT_EQ(Texel(chunk, 7, 5), (Rgba{0, 0, 0, 0}));  // air, never written
+}
+
 TEST_F(WorldChunkTest, AMaterialWithATileTakesTheTileTexelAndItsOwnAlpha) {
     TempDir dir;
     {
