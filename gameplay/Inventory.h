@@ -34,6 +34,16 @@ public:
     // Units of the item in the bag (worn items are not counted).
     std::int32_t Count(std::uint8_t item) const;
 
+    // The bag holds at least count units of the item.
+    bool Has(std::uint8_t item, std::int32_t count) const;
+
+    // Wears the tool in a bag slot by amount; true when it broke (the slot is then empty). A slot
+    // out of range, empty or without tracked durability is left alone.
+    bool WearSlot(std::int32_t slot, float amount);
+
+    // Every bag slot empty; the worn items and the active slot stay.
+    void Clear();
+
     std::array<InventorySlot, kSlotCount> slots{};           // the bag; 0 .. 9 are the hotbar
     std::int32_t activeSlot = 0;                             // selected hotbar slot, 0 .. 9
     std::array<InventorySlot, kEquipmentCount> equipment{};  // worn items
