@@ -256,6 +256,12 @@ void Application::InitializeWorldSystems() {
     }
     Logger::Log(LogLevel::INFO, LogFormat("Preloaded {} chunks around spawn ({}, {})", preloaded, spawnChunkX, spawnChunkY));
 
+    // Drops come back with every world entry: the ring is emptied and the program rebuilt.
+    m_Drops.Shutdown();
+    m_Drops.Initialize();
+    m_Drops.SetFloatingText(&m_FloatingTexts);
+    m_Drops.SetSfx(&m_Sfx);
+
     if (!m_Crafting.Load("data/recipes.json")) {
         Logger::Log(LogLevel::WARN, "CraftingSystem: recipes.json not loaded \xE2\x80\x94 crafting disabled.");
     }
@@ -435,6 +441,7 @@ void Application::Shutdown() {
     LurrinUI::Unload();
     RadarIcons::Unload();
 
+    m_Drops.Shutdown();
     m_Particles.Shutdown();
     m_WorldRenderer.Shutdown();
     // Chunk textures go while the context still exists; nothing reads the chunks after this.

@@ -16,6 +16,7 @@ void Application::Render(float /*dt*/) {
     } else if (m_SceneState == SceneState::InGame && m_EditorPlayState == EditorPlayState::Playing) {
         // The world pass, back to front: sky and backdrops, then the chunks, then what stands in the world.
         m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
+        m_Drops.Render(m_Camera, m_Window.GetWidth(), m_Window.GetHeight());
         m_Particles.Render(m_Camera, m_Window);
         m_WorldRenderer.RenderPlayer({m_Player.x, m_Player.y, m_Player.hurtFlash, m_Player.dead}, m_Camera, m_Window);
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);

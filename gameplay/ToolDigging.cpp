@@ -36,19 +36,6 @@ bool IsCommonGround(std::uint8_t material) {
     return material >= 1 && material <= 9;
 }
 
-float ResistanceTo(const Material& material, ToolType type) {
-    switch (type) {
-    case ToolType::Shovel:
-        return material.shovelResistance;
-    case ToolType::Pickaxe:
-        return material.pickaxeResistance;
-    case ToolType::Axe:
-        return material.axeResistance;
-    default:
-        return 0.0f;
-    }
-}
-
 // Which third of its health a durability lies in; a value on a boundary counts as below it.
 int HealthBand(int durability, int health) {
     const int lower = health / 3;
@@ -86,6 +73,19 @@ void WakeNeighbours(World& world, int x, int y) {
 } // namespace
 
 namespace ToolDigging {
+
+float Resistance(const Material& material, ToolType type) {
+    switch (type) {
+    case ToolType::Shovel:
+        return material.shovelResistance;
+    case ToolType::Pickaxe:
+        return material.pickaxeResistance;
+    case ToolType::Axe:
+        return material.axeResistance;
+    default:
+        return 0.0f;
+    }
+}
 
 int CellDamage(float resistance, float basePower, float dt, bool softenedFlora, float structureModifier) {
     float damage = (1.0f - resistance) * basePower * (dt * kFramesPerSecond);
@@ -127,7 +127,7 @@ void DigWithTool(World& world, float x, float y, const ToolDef& tool, float dt, 
 
             const bool softened = material.flora && tool.type != ToolType::Axe;
             const float modifier = StructureDatabase::Get(before.structure).damageModifier;
-            const int damage = ToolDigging::CellDamage(ResistanceTo(material, tool.type), tool.base_power, dt, softened,
+            const int damage = ToolDigging::CellDamage(ToolDigging::Resistance(material, tool.type), tool.base_power, dt, softened,
                                                        modifier);
             if (!damagedAny) soundMaterial = before.material;
             damagedAny = true;

@@ -8,11 +8,12 @@
 // first. Main thread only, inside the per-frame update.
 #pragma once
 
+#include "gameplay/ToolDatabase.h"
+
 class DropSystem;
 class ParticleSystem;
 class SFXManager;
 class World;
-struct ToolDef;
 
 // Digs around (x, y) for a frame of dt seconds. Without particles only the durability is lowered;
 // without drops nothing is dropped; without sfx nothing is heard.
@@ -20,6 +21,10 @@ void DigWithTool(World& world, float x, float y, const ToolDef& tool, float dt, 
                  DropSystem* drops, SFXManager* sfx);
 
 namespace ToolDigging {
+
+// The material's resistance to the kind of tool: its shovel, pickaxe or axe resistance, none for
+// the other kinds.
+float Resistance(const Material& material, ToolType type);
 
 // The durability one frame of the tool takes from one cell: 1 .. 255.
 int CellDamage(float resistance, float basePower, float dt, bool softenedFlora, float structureModifier);
