@@ -286,7 +286,7 @@ void Application::InitializeWorldSystems() {
     }
 
     m_WorldReady = true;
-    m_TestScenario.Begin(m_World, m_Fire, m_Player, m_Camera.m_X, m_Camera.m_Y);
+    m_TestScenario.Begin(m_World, m_Fire, m_Player, m_Drops, m_Inventory, m_Camera.m_X, m_Camera.m_Y);
     Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", DefaultScene::kName));
     ApplyDeveloperOverrides();
 }

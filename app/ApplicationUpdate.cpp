@@ -160,7 +160,7 @@ void Application::Update(float dt) {
     m_Particles.Update(dt);
     m_Drops.Update(dt, m_Player, m_World, &m_Inventory);
     m_FloatingTexts.Update(dt);
-    m_TestScenario.Update(m_World, m_Fire, m_Player, dt);
+    m_TestScenario.Update(m_World, m_Fire, m_Player, m_Drops, m_Inventory, dt);
 
     MarkStep(34);
     if (playing) UpdateTutorialContext(dt);

@@ -9,7 +9,9 @@
 #include <memory>
 
 class Camera;
+class DropSystem;
 class FireSystem;
+class Inventory;
 class Player;
 class Scenario;
 class World;
@@ -25,10 +27,11 @@ public:
 
     // Builds the scenario the environment names, around (centreX, centreY); false when none was
     // asked for, or the name is unknown (logged).
-    bool Begin(World& world, FireSystem& fire, Player& player, float centreX, float centreY);
+    bool Begin(World& world, FireSystem& fire, Player& player, DropSystem& drops, Inventory& inventory, float centreX,
+               float centreY);
 
     // Runs the scenario's frame (nothing when none runs).
-    void Update(World& world, FireSystem& fire, Player& player, float dt);
+    void Update(World& world, FireSystem& fire, Player& player, DropSystem& drops, Inventory& inventory, float dt);
 
     // Draws the running scenario's user interface, if it has one (inside a frame, after the world).
     void DrawUi(const Camera& camera) const;

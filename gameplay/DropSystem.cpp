@@ -409,9 +409,14 @@ void DropSystem::Update(float dt, const Player& player, World& world, Inventory*
             drop.magnet = pull;
         } else {
             drop.magnet = 0.0f;
+            // A drop at rest stays at rest on its ground: the speed of its last bounce must not
+            // carry it up into the air or down through the floor. Ground dug away under it lets
+            // it fall again.
+            if (drop.grounded && !Landed(world, drop)) drop.grounded = false;
             if (!drop.grounded) {
                 drop.vy = std::min(drop.vy + kTossGravity * dt, kMaxFallSpeed);
             } else {
+                drop.vy = 0.0f;
                 drop.vx *= rollFriction;
                 drop.bobPhase += 2.5f * dt;
             }

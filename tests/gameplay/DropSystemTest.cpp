@@ -184,6 +184,30 @@ TEST_F(DropSystemTest, AFullBagLeavesTheRestOnTheGround) {
     EXPECT_EQ(m_Inventory.slots[3].count, 11);
 }
 
+// The last bounce of a toss leaves a drop some speed; at rest it must neither float up off the
+// floor nor sink through it, and it falls again when the floor under it is dug away.
+TEST_F(DropSystemTest, ADropThatHasLandedStaysOnItsFloor) {
+    m_World.Chunks().GetOrCreateChunk(-1, 0);
+    for (int x = -150; x < 190; ++x) m_World.SetCell(x, 20, kStone);  // wider than any toss
+    m_Player.x = 1000.0f;  // far away: no pull
+    for (int i = 0; i < 20; ++i) m_Drops.Spawn(20.0f, 10.0f, kCopper, 1);
+    m_Drops.SpawnMaterial(20.0f, 18.0f, kStone, 2);
+    Run(5.0f, &m_Inventory);
+    for (const DropRecord& drop : m_Drops.Drops()) {
+        if (!drop.active) continue;
+        EXPECT_TRUE(drop.grounded);
+        EXPECT_EQ(drop.vy, 0.0f);
+        EXPECT_GT(drop.y, 17.0f) << "not floated up";
+        EXPECT_LT(drop.y, 19.0f) << "not sunk through the floor at row 20";
+    }
+    for (int x = -150; x < 190; ++x) m_World.SetCell(x, 20, 0);
+    Run(0.5f, &m_Inventory);
+    for (const DropRecord& drop : m_Drops.Drops()) {
+        if (!drop.active) continue;
+        EXPECT_GT(drop.y, 21.0f) << "fell once its floor was gone";
+    }
+}
+
 TEST_F(DropSystemTest, WithoutABagADropIsCollectedIntoNothing) {
     m_Drops.SpawnAt(50.0f, 54.0f, kCopper, 5);
     Run(0.25f, nullptr);

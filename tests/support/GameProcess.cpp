@@ -161,13 +161,30 @@ bool GameProcess::KeyUp(const std::string& key) {
 }
 
 bool GameProcess::SendKey(const std::string& action, const std::string& key) {
+    return Xdotool(action + " " + key);
+}
+
+bool GameProcess::Xdotool(const std::string& arguments) {
     if (WaitForWindow() == 0) return false;
     int code = -1;
-    // Real key events through XTEST to the focused window: SDL ignores synthetic (sent) events.
+    // Real input events through XTEST to the focused window: SDL ignores synthetic (sent) events.
     RunCommand(OnDisplay("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; ") +
-                   OnDisplay("xdotool " + action + " " + key),
+                   OnDisplay("xdotool " + arguments),
                &code);
     return code == 0;
+}
+
+bool GameProcess::MoveMouse(int x, int y) {
+    if (WaitForWindow() == 0) return false;
+    return Xdotool("mousemove --window " + std::to_string(m_WindowId) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+bool GameProcess::MouseDown(int button) {
+    return Xdotool("mousedown " + std::to_string(button));
+}
+
+bool GameProcess::MouseUp(int button) {
+    return Xdotool("mouseup " + std::to_string(button));
 }
 
 bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts) {
@@ -180,7 +197,24 @@ bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string
 
 GameScreenshot GameProcess::TakeScreenshot() {
     GameScreenshot shot;
-    EXPECT_TRUE(PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << Log();
+    // A new picture each call: the press counts once the log holds one more saved line than before.
+    const std::string saved = "Screenshot saved: screenshots/screenshot_";
+    auto savedCount = [&] {
+        int n = 0;
+        for (const std::string& message : LogMessages()) n += message.rfind(saved, 0) == 0 ? 1 : 0;
+        return n;
+    };
+    const int before = savedCount();
+    bool taken = false;
+    for (int attempt = 0; attempt < 8 && !taken; ++attempt) {
+        if (!PressKey("F12")) break;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);  // slow under the sanitizers
+        while (!taken && std::chrono::steady_clock::now() < deadline && !PollExit()) {
+            taken = savedCount() > before;
+            if (!taken) std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+    }
+    EXPECT_TRUE(taken) << Log();
     // Names carry the time, so the greatest is the newest.
     std::filesystem::path newest;
     std::error_code error;
