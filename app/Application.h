@@ -102,6 +102,10 @@ private:
     bool IsNearTradingPost() const;
     bool IsAtHomeBase() const;
     bool IsMaterialNear(std::uint8_t material, int radius) const;
+    struct NearbyStations {
+        bool alchemy = false, assembly = false, bench = false, trading = false;
+    };
+    NearbyStations ScanStations() const;  // the four station tests in one pass over the disc
     void PressStationKey();
     void AutoCloseStations();
     void ToggleCameraFollow();

@@ -63,6 +63,26 @@ bool Application::IsMaterialNear(std::uint8_t material, int radius) const {
     return false;
 }
 
+Application::NearbyStations Application::ScanStations() const {
+    // The auto-close asks all four every frame: one pass over the disc instead of four.
+    NearbyStations near;
+    const int px = FloorToInt(m_Player.x);
+    const int py = FloorToInt(m_Player.y);
+    for (int dy = -kStationRadius; dy <= kStationRadius; ++dy) {
+        for (int dx = -kStationRadius; dx <= kStationRadius; ++dx) {
+            if (dx * dx + dy * dy > kStationRadius * kStationRadius) continue;
+            switch (m_World.GetCell(px + dx, py + dy).material) {
+            case kAlchemyTable: near.alchemy = true; break;
+            case kAssemblyTable: near.assembly = true; break;
+            case kCraftingBench: near.bench = true; break;
+            case kTradingPost: near.trading = true; break;
+            default: break;
+            }
+        }
+    }
+    return near;
+}
+
 bool Application::IsNearAlchemyTable() const { return IsMaterialNear(kAlchemyTable, kStationRadius); }
 bool Application::IsNearAssemblyTable() const { return IsMaterialNear(kAssemblyTable, kStationRadius); }
 bool Application::IsNearCraftingBench() const { return IsMaterialNear(kCraftingBench, kStationRadius); }
@@ -107,14 +127,15 @@ void Application::PressStationKey() {
         }
     }
     m_ShowAlchemy = m_ShowCrafting = m_ShowHandCrafting = m_ShowAssembly = m_ShowTrading = false;
-    if (IsNearAlchemyTable()) {
+    const NearbyStations near = ScanStations();
+    if (near.alchemy) {
         m_ShowAlchemy = true;
-    } else if (IsNearAssemblyTable()) {
+    } else if (near.assembly) {
         m_ShowAssembly = true;
         m_Ftue.NotifyEvent(FtueEvent::AssemblyOpened);
-    } else if (IsNearTradingPost()) {
+    } else if (near.trading) {
         m_ShowTrading = true;
-    } else if (IsAtHomeBase() || IsNearCraftingBench()) {
+    } else if (IsAtHomeBase() || near.bench) {
         m_ShowCrafting = true;
     } else {
         m_ShowHandCrafting = true;
@@ -123,10 +144,11 @@ void Application::PressStationKey() {
 }
 
 void Application::AutoCloseStations() {
-    const bool nearAlchemy = IsNearAlchemyTable();
-    const bool nearBench = IsNearCraftingBench();
-    const bool nearAssembly = IsNearAssemblyTable();
-    const bool nearTrading = IsNearTradingPost();
+    const NearbyStations near = ScanStations();
+    const bool nearAlchemy = near.alchemy;
+    const bool nearBench = near.bench;
+    const bool nearAssembly = near.assembly;
+    const bool nearTrading = near.trading;
     // Walking away from a station closes its window; the crafting window also stays open anywhere
     // at home, since home counts as a workbench.
     if (!nearAlchemy && m_WasNearAlchemy) m_ShowAlchemy = false;
