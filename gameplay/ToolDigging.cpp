@@ -22,6 +22,10 @@ constexpr float kFlintChance = 0.07f;
 constexpr int kMaxSoilDropsPerCall = 3;        // a wide dig would otherwise flood the ring with ground
 constexpr float kFramesPerSecond = 60.0f;      // base power is damage per 1/60 s
 constexpr float kFloraShare = 0.25f;           // what a tool other than an axe does to plant matter
+// Far beyond any tool (the widest reaches 6): a radius from a damaged table must not turn one frame
+// into billions of cells.
+constexpr float kMaxRadius = 64.0f;
+constexpr float kWorldLimit = 1.0e9f;          // farther than any world reaches; beyond it cell math overflows
 
 // The flint chance's own sequence, a 32-bit linear congruential generator.
 unsigned s_FlintState = 0x2545F491u;
@@ -107,10 +111,12 @@ void SetRandomState(unsigned state) {
 
 void DigWithTool(World& world, float x, float y, const ToolDef& tool, float dt, ParticleSystem* particles,
                  DropSystem* drops, SFXManager* sfx) {
-    const int reach = static_cast<int>(std::ceil(tool.radius));
+    if (!(tool.radius >= 0.0f) || !(std::fabs(x) < kWorldLimit) || !(std::fabs(y) < kWorldLimit)) return;
+    const float radius = std::min(tool.radius, kMaxRadius);
+    const int reach = static_cast<int>(std::ceil(radius));
     const int centreX = FloorToInt(x);
     const int centreY = FloorToInt(y);
-    const float radiusSquared = tool.radius * tool.radius;
+    const float radiusSquared = radius * radius;
     std::uint8_t soundMaterial = 0;
     bool damagedAny = false;
     int soilDrops = 0;

@@ -234,3 +234,21 @@ TEST_F(ToolDiggingTest, StoneGivesFlintAboutSevenTimesInAHundred) {
     }
     EXPECT_NEAR(flint, 700, 100);  // four standard deviations of the binomial
 }
+
+// A radius or a point from damaged data digs nothing, or no more than a bounded disc, and returns.
+TEST_F(ToolDiggingTest, UnusableRadiiAndPointsAreBounded) {
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    Fill(kX - 3, kY - 3, kX + 3, kY + 3, kCopper);
+    for (const float radius : {nan, -1.0f, -inf}) {
+        Dig(MakeTool(ToolType::Generic, 1.0f, radius));
+        EXPECT_EQ(m_World.GetCell(kX, kY).health, 10) << radius;
+    }
+    Dig(MakeTool(ToolType::Generic, 1.0f, inf));  // capped: the block is dug, and the call ends
+    EXPECT_EQ(m_World.GetCell(kX, kY).health, 9);
+    for (const float far : {nan, inf, 3.0e9f}) {
+        DigWithTool(m_World, far, far, MakeTool(ToolType::Generic, 1.0f, 2.0f), kFrame, &m_Particles, &m_Drops, &m_Sfx);
+        DigWithTool(m_World, -far, kY, MakeTool(ToolType::Generic, 1.0f, 2.0f), kFrame, &m_Particles, &m_Drops, &m_Sfx);
+    }
+    EXPECT_EQ(m_World.GetCell(kX, kY).health, 9);
+}
