@@ -9,6 +9,7 @@
 #include "tests/support/LogCapture.h"
 #include "tests/support/TempDir.h"
 #include "tests/world/TestTables.h"
+#include "world/MaterialDatabase.h"
 
 #include <SDL3/SDL_events.h>
 
@@ -344,4 +345,42 @@ TEST_F(ApplicationInputTest, HoldingTheLeftButtonDigsBetweenSwingTicks) {
     EXPECT_EQ(world.GetCell(blockX, blockY).material, 0);
     Frame({Button(1, false)});
     EXPECT_FLOAT_EQ(Access::SwingTimer(m_App), 0.1f);
+}
+
+TEST_F(ApplicationInputTest, AToolWornThroughBreaksAndLeavesTheBareHand) {
+    Access::CameraFollow(m_App) = false;
+    ToolDatabase::Get(3).max_durability = 150.0f;
+    Inventory& inventory = Access::InventoryOf(m_App);
+    inventory.slots[0] = {kWoodenPickaxe, 1, 0.02f};  // about one frame of swinging left
+    Frame();
+    ASSERT_EQ(Access::HeldTool(m_App), 3);
+    LogCapture log;
+    Frame({Button(1, true)});
+    Frame();
+    EXPECT_TRUE(inventory.slots[0].IsEmpty());
+    EXPECT_EQ(inventory.slots[0].durability, -1.0f);
+    EXPECT_EQ(Access::HeldTool(m_App), 0);
+    EXPECT_EQ(log.Count(LogLevel::INFO, "Tool broke!"), 1);
+    EXPECT_GE(Access::CameraOf(m_App).m_Trauma, 2.0f) << "the break shakes the camera";
+}
+
+TEST_F(ApplicationInputTest, ACellTheToolCannotDigBouncesItOff) {
+    Access::CameraFollow(m_App) = false;
+    ToolDef& shovel = ToolDatabase::Get(1);
+    shovel.type = ToolType::Shovel;
+    Access::InventoryOf(m_App).slots[0] = {131, 1, 100.0f};  // Wooden Shovel
+    World& world = Access::WorldOf(m_App);
+    Frame();
+    const Player& player = Access::PlayerOf(m_App);
+    const int x = static_cast<int>(player.x) + 6;
+    const int y = static_cast<int>(player.y) + 4;
+    world.SetCell(x, y, TestTables::kBedrock);  // indestructible, but any tool may try it
+    MaterialDatabase::Get(TestTables::kBedrock).requiredToolType = RequiredTool::Pickaxe;
+    PointAt(static_cast<float>(x) + 0.5f, static_cast<float>(y) + 0.5f);
+    Frame({Button(1, true)});  // a tick
+    Access::CameraOf(m_App).m_Trauma = 0.0f;
+    Frame();                   // a digging frame
+    EXPECT_FLOAT_EQ(Access::CameraOf(m_App).m_Trauma, 0.8f * 0.8f);  // added at the swing, decayed once in the upkeep
+    EXPECT_EQ(world.GetCell(x, y).material, TestTables::kBedrock);
+    EXPECT_EQ(CountSounds("dig_stone"), 0) << "a refused cell is not dug and not heard";
 }
