@@ -33,31 +33,21 @@
 
 namespace {
 
-// The default world's scene settings (the values its scene file holds when it has none of its own).
+// Where the default world's player starts when its scene names no spawn: the rest of the scene's
+// settings are the defaults of SceneDescriptor.
 namespace DefaultScene {
-constexpr const char* kName = "Default";
-constexpr const char* kGenerator = "cave";   // "basic" for the layered test world, else the cave world
-constexpr std::uint64_t kSeed = 42;
-constexpr float kSpawnX = 0.0f;              // 0: use kSpawnSurfaceX
-constexpr float kSpawnY = 0.0f;              // used with the basic generator
 constexpr float kSpawnSurfaceX = 128.0f;
 constexpr float kSpawnHeightOffset = -30.0f; // cells above the surface (y grows downward)
-constexpr float kCameraZoom = 3.0f;
-constexpr float kCameraMinZoom = 0.5f;
-constexpr float kCameraMaxZoom = 8.0f;
-constexpr float kPlayerMoveSpeed = 120.0f;
-constexpr float kPlayerJumpForce = 280.0f;
-constexpr float kPlayerGravity = 600.0f;
-constexpr float kPlayerMaxFall = 500.0f;
+// The fog of war's look until the scene file carries it.
 constexpr float kFogOpacity = 1.0f;          // the fog of war at full strength
 constexpr float kFogOnsetDepth = 100.0f;     // unexplored ground goes black from this depth ...
 constexpr float kFogFadeWidth = 15.0f;       // ... fading in over these rows above it
+} // namespace DefaultScene
 
 // The scene's zoom held within its own limits.
-float ClampedZoom() {
-    return std::min(kCameraMaxZoom, std::max(kCameraMinZoom, kCameraZoom));
+float ClampedZoom(const SceneDescriptor& scene) {
+    return std::min(scene.cameraMaxZoom, std::max(scene.cameraMinZoom, scene.cameraZoom));
 }
-} // namespace DefaultScene
 
 // The starting tool and the tool record whose durability it gets.
 constexpr std::uint8_t kWoodenPickaxeItem = 128;
@@ -158,13 +148,13 @@ bool Application::Initialize() {
     RadarIcons::Load("data");
 
     // The world generator named by the scene, and where the player starts.
-    m_WorldGenSettings.seed = DefaultScene::kSeed;
-    if (std::strcmp(DefaultScene::kGenerator, "basic") == 0) {
+    m_WorldGenSettings.seed = m_Scene.seed;
+    if (m_Scene.generator == "basic") {
         m_World.SetGenerator(std::make_unique<BasicWorldGenerator>());
-        Logger::Log(LogLevel::INFO, LogFormat("Using BasicWorldGenerator (seed {})", DefaultScene::kSeed));
+        Logger::Log(LogLevel::INFO, LogFormat("Using BasicWorldGenerator (seed {})", m_Scene.seed));
     } else {
         m_World.SetGenerator(MakeCaveWorldGenerator(m_WorldGenSettings));
-        Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", DefaultScene::kSeed));
+        Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", m_Scene.seed));
     }
     PlaceSpawn();
 
@@ -206,8 +196,8 @@ bool Application::Initialize() {
 }
 
 void Application::PlaceSpawn() {
-    float x = DefaultScene::kSpawnX != 0.0f ? DefaultScene::kSpawnX : DefaultScene::kSpawnSurfaceX;
-    float y = DefaultScene::kSpawnY;
+    float x = m_Scene.spawnX != 0.0f ? m_Scene.spawnX : DefaultScene::kSpawnSurfaceX;
+    float y = m_Scene.spawnY;
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         const int chosen = cave->FindSpawnX(TruncToInt(x), 18);
         Logger::Log(LogLevel::INFO, LogFormat("Dry/flat spawn: requested X={}, chosen X={} (no water, level footprint).",
@@ -218,11 +208,11 @@ void Application::PlaceSpawn() {
     m_Player.Reset(x, y);
     m_Camera.m_X = x;
     m_Camera.m_Y = y;
-    m_Camera.SetZoom(DefaultScene::ClampedZoom());
-    m_Player.moveSpeed = DefaultScene::kPlayerMoveSpeed;
-    m_Player.jumpVelocity = -DefaultScene::kPlayerJumpForce;
-    m_Player.gravity = DefaultScene::kPlayerGravity;
-    m_Player.maxFallSpeed = DefaultScene::kPlayerMaxFall;
+    m_Camera.SetZoom(ClampedZoom(m_Scene));
+    m_Player.moveSpeed = m_Scene.playerMoveSpeed;
+    m_Player.jumpVelocity = -m_Scene.playerJumpForce;
+    m_Player.gravity = m_Scene.playerGravity;
+    m_Player.maxFallSpeed = m_Scene.playerMaxFall;
 }
 
 void Application::RegisterScenes() {
@@ -246,7 +236,7 @@ void Application::InitializeWorldSystems() {
     ReleaseVessels(false);  // the last world's vessels are discarded, not baked
     m_Camera.m_X = m_Player.x;
     m_Camera.m_Y = m_Player.y;
-    m_Camera.SetZoom(DefaultScene::ClampedZoom());
+    m_Camera.SetZoom(ClampedZoom(m_Scene));
 
     if (!m_WorldRenderer.Initialize()) {
         Logger::Log(LogLevel::ERROR, "Failed to initialize WorldRenderer");
@@ -269,6 +259,12 @@ void Application::InitializeWorldSystems() {
         }
     }
     Logger::Log(LogLevel::INFO, LogFormat("Preloaded {} chunks around spawn ({}, {})", preloaded, spawnChunkX, spawnChunkY));
+
+    // Drops come back with every world entry: the ring is emptied and the program rebuilt.
+    m_Drops.Shutdown();
+    m_Drops.Initialize();
+    m_Drops.SetFloatingText(&m_FloatingTexts);
+    m_Drops.SetSfx(&m_Sfx);
 
     if (!m_Crafting.Load("data/recipes.json")) {
         Logger::Log(LogLevel::WARN, "CraftingSystem: recipes.json not loaded \xE2\x80\x94 crafting disabled.");
@@ -313,9 +309,9 @@ void Application::InitializeWorldSystems() {
         m_Camera.m_Y = chamberY;
         BoardVesselAt(consoleX, consoleY);
     } else {
-        m_TestScenario.Begin(m_World, m_Fire, m_Player, m_Camera.m_X, m_Camera.m_Y);
+        m_TestScenario.Begin(ScenarioSystems(), m_Camera.m_X, m_Camera.m_Y);
     }
-    Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", DefaultScene::kName));
+    Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", m_Scene.name));
     ApplyDeveloperOverrides();
 }
 
@@ -597,6 +593,7 @@ void Application::Shutdown() {
 
     // Vessels are baked back and bodies dropped while their textures can still be released.
     ReleaseVessels(true);
+    m_Drops.Shutdown();
     m_Particles.Shutdown();
     ResetCreatures(false);
     m_Lighting.Shutdown();

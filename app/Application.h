@@ -19,12 +19,16 @@
 #include "editor/EditorLayout.h"
 #include "editor/DevConsole.h"
 #include "gameplay/CraftingSystem.h"
+#include "gameplay/DropSystem.h"
+#include "gameplay/FtueSystem.h"
 #include "gameplay/Inventory.h"
 #include "creatures/AnimalSystem.h"
 #include "creatures/EnemySystem.h"
 #include "creatures/HostileKinds.h"
 #include "creatures/WorldEvents.h"
 #include "gameplay/Player.h"
+#include "gameplay/ToolDatabase.h"
+#include "persistence/SceneDescriptor.h"
 #include "render/DayNightCycle.h"
 #include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
@@ -93,7 +97,7 @@ private:
     void UpdateEditingCamera(const UiCapture& capture);
     void UpdateAimPoint();
     void PanCamera(const UiCapture& capture);
-    void UpdateSwing(float dt);
+    void UpdateSwing(float dt, const UiCapture& capture);
     void UpdateBow(float dt);
     void UpdateElementTools(float dt);
     void UpdateRightButton(float dt);
@@ -101,6 +105,30 @@ private:
     void UpdateHeldTool();
     void UpdateHotbarWheel();
     void UpdateTutorialContext(float dt);
+
+    // Station windows, the bag, sleeping and the camera (ApplicationInput.cpp).
+    bool IsNearAlchemyTable() const;
+    bool IsNearAssemblyTable() const;
+    bool IsNearCraftingBench() const;
+    bool IsNearTradingPost() const;
+    bool IsAtHomeBase() const;
+    bool IsMaterialNear(std::uint8_t material, int radius) const;
+    struct NearbyStations {
+        bool alchemy = false, assembly = false, bench = false, trading = false;
+    };
+    NearbyStations ScanStations() const;  // the four station tests in one pass over the disc
+    void PressStationKey();
+    void AutoCloseStations();
+    void ToggleCameraFollow();
+    void SaveCameraZoom();
+    void StartSleeping();
+
+    // The left button's swing (ApplicationSwing.cpp).
+    bool SwingAllowed(const UiCapture& capture) const;
+    void DigAtAim(const ToolDef& tool, float dt);
+    void WearHeldTool(float dt);
+    void HitAtAim(float radius, int damage);
+    bool DamageSprites(float x, float y, float radius, const ToolDef& tool, float dt);
     void UpdateTimedEffects(float dt);
     void UpdateNightSpawns(float dt);
     void UpdateCreatures(float dt);
@@ -135,6 +163,8 @@ private:
     void EnterWorldMatterAndLight();
     // The creature systems in their fixed order, each cleared (and, entering a world, initialised).
     void ResetCreatures(bool initialize);
+    // The systems a test scenario builds in and watches.
+    ScenarioContext ScenarioSystems() { return {m_World, m_Fire, m_Player, m_Drops, m_Inventory}; }
     // The eight hostile kinds, for the systems that spawn or hunt with them.
     HostileSystems HostileKinds();
     void UpdateBoardedVessel(float dt);
@@ -167,7 +197,7 @@ private:
     double m_FrameTraceMs = 0.0;         // "ORVANE_FRAME_TRACE": frames slower than this are logged; 0 = off
     std::uint64_t m_PresentStart = 0;    // counter value when the render pass began presenting (UI, swap)
     long long m_TraceCpuStart = 0;       // std::clock() when the traced frame began
-    std::uint8_t m_CurrentTool = 1;      // ToolDatabase id of the tool in use
+    std::uint8_t m_HeldTool = 0;         // ToolDatabase id of the tool in hand; 0 is the bare hand
     WorldViewOverlays m_Overlays;        // chunk grid and debug view of the world renderer
     Player m_Player;                     // the player body
     EditorPlayState m_EditorPlayState = EditorPlayState::Editing;
@@ -185,6 +215,23 @@ private:
     float m_LastCraftFlash = 0.0f;       // m_CraftFlashTimer as the previous frame began
     float m_SurfaceY = 0.0f;             // surface row at the spawn column + 1, set at world entry
     bool m_CameraFollow = true;          // the camera follows the player
+    bool m_ZoomDirty = false;            // the editing zoom changed and is not saved yet
+    bool m_ShowCrafting = false;         // crafting-station window open
+    bool m_ShowHandCrafting = false;     // hand-crafting window open
+    bool m_ShowAlchemy = false;          // alchemy window open
+    bool m_ShowAssembly = false;         // assembly window open
+    bool m_ShowTrading = false;          // trading-post window open
+    bool m_ShowBag = false;              // bag window open
+    bool m_WasNearAlchemy = false;       // the station tests of the previous frame
+    bool m_WasNearBench = false;
+    bool m_WasNearAssembly = false;
+    bool m_WasNearTrading = false;
+    float m_SwingTimer = 0.0f;           // toward the next swing tick; 0.1 while no swing is under way
+    float m_SwingDamageCarry = 0.0f;     // fractional hit damage carried between ticks
+    float m_WhooshTimer = 0.0f;          // time to the next possible "swing_whoosh"
+    SceneDescriptor m_Scene;             // the running scene (its zoom is saved by the editing camera)
+    DropSystem m_Drops;                  // items and materials lying in the world
+    FtueSystem m_Ftue;                   // the first-run tutorial
     ExplosionSystem m_Explosions;        // blasts in the cell world
     PhysicsBodySystem m_Bodies;          // rigid bodies made of cells
     DayNightCycle m_DayNight;            // the clock of day and night

@@ -22,6 +22,7 @@ void Application::Render(float /*dt*/) {
         m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
         for (const std::unique_ptr<CellVehicle>& vessel : m_Vehicles) vessel->Render(m_WorldRenderer, m_Camera, m_Window);
         m_Bodies.Render(m_WorldRenderer, m_Camera, m_Window);
+        m_Drops.Render(m_Camera, m_Window.GetWidth(), m_Window.GetHeight());
         m_Particles.Render(m_Camera, m_Window);
         m_WorldRenderer.RenderPlayer({m_Player.x, m_Player.y, m_Player.hurtFlash, m_Player.dead}, m_Camera, m_Window);
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);

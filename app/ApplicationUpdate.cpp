@@ -3,8 +3,9 @@
 // One long sequence of numbered steps. Steps 1 to 10 run in every scene state (the splash, the
 // main menu and the loading screen end the frame at step 10); the rest only in game. A frame in
 // which the user interface claims the keyboard ends at step 19, and an editing (not playing) frame
-// skips from step 35 to the last step. Steps whose rules are not in this build yet are empty calls
-// at their places, listed at the end of this file.
+// skips from step 35 to the last step. The input, station and camera steps are in
+// ApplicationInput.cpp, the swing in ApplicationSwing.cpp. Steps whose rules are not in this build
+// yet are empty calls at their places, listed at the end of this file.
 //
 // [SECTION] The frame
 // [SECTION] World streaming and simulation
@@ -138,7 +139,7 @@ void Application::Update(float dt) {
     }
 
     MarkStep(24);
-    UpdateSwing(dt);
+    UpdateSwing(dt, capture);
     MarkStep(25);
     UpdateBow(dt);
     MarkStep(26);
@@ -166,8 +167,9 @@ void Application::Update(float dt) {
     MarkStep(33);
     m_Camera.UpdateShake();
     m_Particles.Update(dt);
+    m_Drops.Update(dt, m_Player, m_World, &m_Inventory);
     m_FloatingTexts.Update(dt);
-    m_TestScenario.Update(m_World, m_Fire, m_Player, dt);
+    m_TestScenario.Update(ScenarioSystems(), dt);
     m_MatterScenario.Update(m_World, m_Bodies, m_BoardedVehicle, dt);
 
     MarkStep(34);
@@ -351,6 +353,9 @@ void Application::UpdateOnFoot(float dt) {
     m_Player.jumpVelocity = savedJumpVelocity;
     m_Player.gravity = savedGravity;
     m_Player.maxFallSpeed = savedMaxFallSpeed;
+
+    // Last in the movement block: Tab frees the camera or follows again.
+    if (m_Input.IsKeyPressed(SDL_SCANCODE_TAB)) ToggleCameraFollow();
 }
 
 void Application::FollowPlayerWithCamera(float dt) {
@@ -380,17 +385,9 @@ void Application::AdvanceBowTimers(float /*dt*/) {}             // 8: bow recoil
 void Application::AdvanceSleepFade(float /*dt*/) {}             // 9: the fade of sleeping
 void Application::UpdateSplashScene(float /*dt*/) {}            // 10: the splash cinematic
 void Application::UpdateMainMenuScene() {}                      // 10: the main menu
-void Application::UpdateStationKeys(const UiCapture& /*capture*/) {}    // 17: station windows, bag, sleep
-void Application::UpdateEditingCamera(const UiCapture& /*capture*/) {}  // 18: wheel zoom while editing
-void Application::UpdateAimPoint() {}                           // 21: the cursor becomes the aim point
-void Application::PanCamera(const UiCapture& /*capture*/) {}    // 22: middle-button pan
-void Application::UpdateSwing(float /*dt*/) {}                  // 24: left-button swing, dig, hit
 void Application::UpdateBow(float /*dt*/) {}                    // 25: bow
 void Application::UpdateElementTools(float /*dt*/) {}           // 26: pump, flamethrower, freeze wand
 void Application::UpdateRightButton(float /*dt*/) {}            // 27: right-button actions
-void Application::UpdateHotbarKeys() {}                         // 28: number keys
-void Application::UpdateHeldTool() {}                           // 29: the tool follows the hotbar
-void Application::UpdateHotbarWheel() {}                        // 32: the wheel steps the hotbar
 void Application::UpdateTutorialContext(float /*dt*/) {}        // 34: tutorial context and toast
 void Application::UpdateTimedEffects(float /*dt*/) {}           // 36: cloak, breath, fuel, shield
 void Application::UpdateNightSpawns(float /*dt*/) {}            // 37: night spawns

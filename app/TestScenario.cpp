@@ -1,6 +1,7 @@
 // TestScenario: picking a scenario by name and running it.
 #include "app/TestScenario.h"
 
+#include "app/scenarios/DiggingScenario.h"
 #include "app/scenarios/FurnitureScanScenario.h"
 #include "app/scenarios/LivingWorldScenario.h"
 #include "app/scenarios/PlayerCourseScenario.h"
@@ -32,6 +33,10 @@ const ScenarioEntry kScenarios[] = {
      [](ScenarioContext& game, int x, int y) -> std::unique_ptr<Scenario> {
          return std::make_unique<PlayerCourseScenario>(game, x, y);
      }},
+    {"digging",
+     [](ScenarioContext& game, int x, int y) -> std::unique_ptr<Scenario> {
+         return std::make_unique<DiggingScenario>(game, x, y);
+     }},
 };
 
 } // namespace
@@ -39,12 +44,11 @@ const ScenarioEntry kScenarios[] = {
 TestScenario::TestScenario() = default;
 TestScenario::~TestScenario() = default;
 
-bool TestScenario::Begin(World& world, FireSystem& fire, Player& player, float centreX, float centreY) {
+bool TestScenario::Begin(ScenarioContext game, float centreX, float centreY) {
     const char* name = std::getenv(kVariable);
     if (!name || !*name) return false;
     for (const ScenarioEntry& entry : kScenarios) {
         if (std::strcmp(name, entry.name) != 0) continue;
-        ScenarioContext game{world, fire, player};
         m_Active = entry.make(game, FloorToInt(centreX), FloorToInt(centreY));
         return true;
     }
@@ -52,10 +56,8 @@ bool TestScenario::Begin(World& world, FireSystem& fire, Player& player, float c
     return false;
 }
 
-void TestScenario::Update(World& world, FireSystem& fire, Player& player, float dt) {
-    if (!m_Active) return;
-    ScenarioContext game{world, fire, player};
-    m_Active->Update(game, dt);
+void TestScenario::Update(ScenarioContext game, float dt) {
+    if (m_Active) m_Active->Update(game, dt);
 }
 
 void TestScenario::DrawUi(const Camera& camera) const {

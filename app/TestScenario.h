@@ -6,13 +6,9 @@
 // scenarios themselves live in app/scenarios/, one file each, listed in TestScenario.cpp.
 #pragma once
 
-#include <memory>
+#include "app/scenarios/Scenario.h"
 
-class Camera;
-class FireSystem;
-class Player;
-class Scenario;
-class World;
+#include <memory>
 
 class TestScenario {
 public:
@@ -25,10 +21,10 @@ public:
 
     // Builds the scenario the environment names, around (centreX, centreY); false when none was
     // asked for, or the name is unknown (logged).
-    bool Begin(World& world, FireSystem& fire, Player& player, float centreX, float centreY);
+    bool Begin(ScenarioContext game, float centreX, float centreY);
 
     // Runs the scenario's frame (nothing when none runs).
-    void Update(World& world, FireSystem& fire, Player& player, float dt);
+    void Update(ScenarioContext game, float dt);
 
     // Draws the running scenario's user interface, if it has one (inside a frame, after the world).
     void DrawUi(const Camera& camera) const;

@@ -20,7 +20,7 @@ public:
         app.m_ReadUiCapture = [] { return UiCapture{}; };
         app.m_Player.Reset(128.5f, 0.0f);
         SDL_setenv_unsafe(TestScenario::kVariable, "living-world", 1);
-        return app.m_TestScenario.Begin(app.m_World, app.m_Fire, app.m_Player, app.m_Player.x, app.m_Player.y);
+        return app.m_TestScenario.Begin(app.ScenarioSystems(), app.m_Player.x, app.m_Player.y);
     }
     static void Update(Application& app, float dt) { app.Update(dt); }
 };

@@ -2,6 +2,7 @@
 #include "gameplay/Inventory.h"
 
 #include <algorithm>
+#include <cstddef>
 #include <cstdint>
 #include <limits>
 
@@ -22,6 +23,8 @@ std::int32_t Inventory::Add(std::uint8_t item, std::int32_t count) {
         if (!slot.IsEmpty()) continue;
         slot.item = item;
         slot.count = std::min(remaining, kStackLimit);
+        // A fresh stack: whatever wear the slot's last tool had does not carry over to it.
+        slot.durability = -1.0f;
         remaining -= slot.count;
         if (remaining == 0) return 0;
     }
@@ -36,7 +39,10 @@ std::int32_t Inventory::Remove(std::uint8_t item, std::int32_t count) {
         const std::int32_t take = std::min(count - taken, slot.count);
         slot.count -= take;
         taken += take;
-        if (slot.count == 0) slot.item = 0;
+        if (slot.count == 0) {
+            slot.item = 0;
+            slot.durability = -1.0f;  // an emptied slot keeps no wear for the next stack
+        }
         if (taken == count) break;
     }
     return taken;
@@ -52,6 +58,20 @@ std::int32_t Inventory::Count(std::uint8_t item) const {
                                                               std::numeric_limits<std::int32_t>::max()));
 }
 
+bool Inventory::Has(std::uint8_t item, std::int32_t count) const {
+    return Count(item) >= count;
+}
+
+bool Inventory::WearSlot(std::int32_t slot, float amount) {
+    if (slot < 0 || slot >= kSlotCount) return false;
+    InventorySlot& worn = slots[static_cast<std::size_t>(slot)];
+    if (worn.IsEmpty() || worn.durability < 0.0f) return false;
+    worn.durability -= amount;
+    if (worn.durability > 0.0f) return false;
+    worn = InventorySlot{};
+    return true;
+}
+
 void Inventory::Clear() {
-    slots.fill(InventorySlot{});
+    for (InventorySlot& slot : slots) slot = InventorySlot{};
 }

@@ -34,8 +34,14 @@ public:
     // Units of the item in the bag (worn items are not counted).
     std::int32_t Count(std::uint8_t item) const;
 
-    // Empties the 30 bag slots (item 0, count 0, durability -1); worn items and the active hotbar
-    // index stay as they were.
+    // The bag holds at least count units of the item.
+    bool Has(std::uint8_t item, std::int32_t count) const;
+
+    // Wears the tool in a bag slot by amount; true when it broke (the slot is then empty). A slot
+    // out of range, empty or without tracked durability is left alone.
+    bool WearSlot(std::int32_t slot, float amount);
+
+    // Every bag slot empty; the worn items and the active slot stay.
     void Clear();
 
     std::array<InventorySlot, kSlotCount> slots{};           // the bag; 0 .. 9 are the hotbar

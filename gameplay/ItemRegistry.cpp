@@ -11,7 +11,9 @@ constexpr std::size_t kItemCount = 128;  // ids 128 .. 255
 
 std::array<ItemInfo, kItemCount> s_Items{};  // index = id - 128; placeholders until built
 bool s_ItemsBuilt = false;
-ItemInfo s_MaterialScratch;                  // the record handed out for material ids
+// One record per material id, refreshed from the material table on each lookup of that id: a
+// reference stays valid and keeps describing its own material whatever is looked up after it.
+std::array<ItemInfo, kItemCount> s_MaterialItems{};
 
 // The eat key eats the first row whose item the bag holds, so the order is a preference.
 constexpr std::array<FoodDef, 8> kFoods = {{
@@ -140,12 +142,13 @@ const ItemInfo& GetItemInfo(std::uint8_t id) {
     BuildItemTable();
     if (id >= kFirstItemId) return s_Items[id - kFirstItemId];
     const Material& material = MaterialDatabase::Get(id);
-    s_MaterialScratch.id = id;
-    s_MaterialScratch.name = material.name;
-    s_MaterialScratch.color = material.color;
-    s_MaterialScratch.isTool = false;
-    s_MaterialScratch.toolId = 0;
-    return s_MaterialScratch;
+    ItemInfo& record = s_MaterialItems[id];
+    record.id = id;
+    if (record.name != material.name) record.name = material.name;  // no allocation once it is known
+    record.color = material.color;
+    record.isTool = false;
+    record.toolId = 0;
+    return record;
 }
 
 const FoodDef* FindFood(std::uint8_t id) {

@@ -37,8 +37,8 @@ namespace ItemRegistry {
 
 constexpr std::uint8_t kFirstItemId = 128;  // ids below are materials
 
-// The record of any id. For a material id the record is one shared scratch record that the next
-// material lookup overwrites: callers copy what they need.
+// The record of any id. A material id has a record of its own, refreshed from the material table
+// on each lookup of it, so references to two materials never alias.
 const ItemInfo& GetItemInfo(std::uint8_t id);
 
 // Fills the item table; runs once (the first lookup calls it).

@@ -4,6 +4,7 @@
 #include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "world/JsonRead.h"
+#include "world/Material.h"
 
 #include <nlohmann/json.hpp>
 
@@ -37,10 +38,19 @@ constexpr std::array<std::pair<const char*, ToolType>, 7> kTypeNames = {{
     {"FreezeWand", ToolType::FreezeWand},
 }};
 
-// One element of the file; raises nlohmann's error on a value of the wrong type.
+// One element of the file; raises nlohmann's error on a value of the wrong type, and on an entry
+// without an id or with one outside 0 .. 255: such an entry would otherwise overwrite the bare
+// hand, or land on an unrelated tool through the wrap of a byte.
 ToolDef ReadTool(const nlohmann::json& entry) {
+    if (!entry.is_object() || !entry.contains("id")) {
+        throw nlohmann::json::other_error::create(501, "a tool needs an \"id\"", &entry);
+    }
+    const std::int64_t id = JsonInteger(entry, "id", 0);
+    if (id < 0 || id >= static_cast<std::int64_t>(kToolCount)) {
+        throw nlohmann::json::out_of_range::create(401, LogFormat("tool id {} is outside 0 .. 255", id), &entry);
+    }
     ToolDef tool;
-    tool.id = static_cast<std::uint8_t>(JsonInteger(entry, "id", 0));  // the low byte: ids wrap at 256
+    tool.id = static_cast<std::uint8_t>(id);
     tool.name = entry.value("name", tool.name);
     tool.type = ToolDatabase::ParseToolType(entry.value("type", std::string("Generic")));
     tool.base_power = entry.value("base_power", tool.base_power);
@@ -52,6 +62,31 @@ ToolDef ReadTool(const nlohmann::json& entry) {
 }
 
 } // namespace
+
+bool RequiredToolType(const Material& material, ToolType& type) {
+    switch (material.requiredToolType) {
+    case RequiredTool::Any:
+        return false;
+    case RequiredTool::Shovel:
+        type = ToolType::Shovel;
+        return true;
+    case RequiredTool::Pickaxe:
+        type = ToolType::Pickaxe;
+        return true;
+    case RequiredTool::Axe:
+        type = ToolType::Axe;
+        return true;
+    }
+    type = ToolType::Generic;  // a demand from the data file that no tool kind answers
+    return true;
+}
+
+bool ToolDef::CanDig(const Material& material) const {
+    if (material.id == 0) return false;
+    ToolType required = ToolType::Generic;
+    if (RequiredToolType(material, required) && required != type) return false;
+    return tier >= material.requiredTier;
+}
 
 namespace ToolDatabase {
 

@@ -9,6 +9,8 @@
 #include <cstdint>
 #include <string>
 
+struct Material;
+
 enum class ToolType : std::int32_t {
     Shovel = 0,
     Pickaxe = 1,
@@ -29,7 +31,15 @@ struct ToolDef {
     float range = 32.0f;                 // how far from the player the aim point may be, cells
     std::int32_t tier = 1;               // compared with materials' and recipes' required tiers
     float max_durability = 200.0f;       // durability of a newly made tool; 0 = never wears
+
+    // The tool may dig the material: not for an undefined material (id 0), nor for one that
+    // demands another kind of tool, nor above the tool's tier.
+    bool CanDig(const Material& material) const;
 };
+
+// The kind of tool a material demands, as a ToolType (Generic for a demand the tools do not
+// know); false when any tool will do.
+bool RequiredToolType(const Material& material, ToolType& type);
 
 namespace ToolDatabase {
 

@@ -115,7 +115,11 @@ std::string FloatingTextSystem::DisplayName(const std::string& materialName) {
 }
 
 void FloatingTextSystem::AddPickup(float x, float y, std::uint8_t materialId) {
-    const std::string name = DisplayName(MaterialDatabase::Get(materialId).name);
+    AddPickup(x, y, materialId, MaterialDatabase::Get(materialId).name);
+}
+
+void FloatingTextSystem::AddPickup(float x, float y, std::uint8_t materialId, const std::string& itemName) {
+    const std::string name = DisplayName(itemName);
     FloatingText entry;
     entry.x = x;
     entry.y = y;

@@ -76,6 +76,9 @@ public:
     void AddDamageNumber(float x, float y, const std::string& text, std::uint32_t colour, bool crit);
     // A pickup notice with the material's icon; starts the pickup flash.
     void AddPickup(float x, float y, std::uint8_t materialId);
+    // The same for any item id, under the name the caller gives (items of 128 and above are not
+    // materials, so their names come from the item table above this layer).
+    void AddPickup(float x, float y, std::uint8_t itemId, const std::string& name);
     // The last picked-up material, and how much of its flash is left (1 right after, 0 when over).
     static float GetPickupFlash(std::uint8_t& materialId);
 

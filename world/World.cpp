@@ -81,6 +81,11 @@ void World::DamageCell(int x, int y, std::uint8_t amount) {
     chunk->SetModified(true);
 }
 
+void World::ResetCellStamp(int x, int y) {
+    int lx = 0, ly = 0;
+    if (WorldChunk* chunk = Locate(x, y, lx, ly)) chunk->SetCellStamp(lx, ly, 0);
+}
+
 void World::ScanFurniture() {
     const bool allFound = std::all_of(m_Anchors.begin(), m_Anchors.end(), [](const FurnitureAnchor& a) { return a.found; });
     if (allFound || m_FurnitureScanComplete) return;

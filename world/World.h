@@ -43,6 +43,8 @@ public:
     Cell GetCell(int x, int y) const;
     void SetCell(int x, int y, std::uint8_t material);
     void DamageCell(int x, int y, std::uint8_t amount);
+    // Clears the simulation stamp (byte 3) of a loaded cell, so it may move in the next step.
+    void ResetCellStamp(int x, int y);
 
     void ScanFurniture();
     void ResetFurniture();

@@ -36,6 +36,10 @@ public:
     void SetCellStructure(int lx, int ly, std::uint8_t structure);
     // Byte 1 of a water cell (the caller includes the ocean bit); other cells are left alone.
     void SetWaterShade(int lx, int ly, std::uint8_t shade);
+    // Byte 3 alone: 0 lets the cell simulation move the cell in its next step. Nothing else changes.
+    void SetCellStamp(int lx, int ly, std::uint8_t stamp) {
+        if (InChunk(lx, ly)) CellAt(lx, ly).stamp = stamp;
+    }
     // All four bytes at once, for the rules that move and burn cells (simulation, fire, soil):
     // liquids, powders, fire and torches wake the chunk, the modified flag is left alone (cells
     // moving by themselves do not make a chunk worth keeping), and the texel is only marked: it

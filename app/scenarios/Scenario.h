@@ -6,7 +6,9 @@
 #pragma once
 
 class Camera;
+class DropSystem;
 class FireSystem;
+class Inventory;
 class Player;
 class World;
 
@@ -15,6 +17,8 @@ struct ScenarioContext {
     World& world;
     FireSystem& fire;
     Player& player;
+    DropSystem& drops;
+    Inventory& inventory;
 };
 
 class Scenario {

@@ -3,6 +3,7 @@
 // freezes the player but not the world, new chunks are handed to creature population only in a
 // cave world, and the frame's own sound cues play when they should.
 #include "app/Application.h"
+#include "tests/app/ApplicationTestAccess.h"
 #include "app/FrameSounds.h"
 #include "app/FrameTrace.h"
 #include "audio/SFXManager.h"
@@ -21,31 +22,6 @@
 #include <string>
 #include <thread>
 #include <vector>
-
-// The frame's tests reach into the Application through this one door.
-class ApplicationTestAccess {
-public:
-    static void Update(Application& app, float dt) { app.Update(dt); }
-    static void Enter(Application& app, SceneState scene, EditorPlayState play) {
-        app.m_SceneState = scene;
-        app.m_EditorPlayState = play;
-        app.m_WorldReady = true;  // the loading state would otherwise build a world with GL
-    }
-    static Player& PlayerOf(Application& app) { return app.m_Player; }
-    static World& WorldOf(Application& app) { return app.m_World; }
-    static InputManager& Input(Application& app) { return app.m_Input; }
-    static Camera& CameraOf(Application& app) { return app.m_Camera; }
-    static const CellSimulation& Simulation(Application& app) { return app.m_CellSimulation; }
-    static float& CraftFlashTimer(Application& app) { return app.m_CraftFlashTimer; }
-    static std::int32_t& CraftFlashRecipe(Application& app) { return app.m_CraftFlashRecipe; }
-    static float PlayTime(const Application& app) { return app.m_PlayTime; }
-    static void Observe(Application& app, FrameTrace* trace, std::vector<std::string>* sounds,
-                        UiCaptureReader reader) {
-        app.m_FrameTrace = trace;
-        app.m_Sfx.RecordRequestsInto(sounds);
-        app.m_ReadUiCapture = reader;
-    }
-};
 
 namespace {
 

@@ -75,7 +75,7 @@ TEST(InventoryTest, RemoveTakesSlotBySlotAndEmptiesSlotsThatRunOut) {
     EXPECT_EQ(inventory.Remove(kStone, 5), 5);
     EXPECT_EQ(inventory.slots[2].item, 0);
     EXPECT_EQ(inventory.slots[2].count, 0);
-    EXPECT_EQ(inventory.slots[2].durability, 12.0f);  // left as it was
+    EXPECT_EQ(inventory.slots[2].durability, -1.0f);  // no wear left behind for the next stack
     EXPECT_EQ(inventory.slots[7].count, 2);
     EXPECT_EQ(inventory.Remove(kStone, 10), 2);  // only what the bag held
     EXPECT_EQ(inventory.Count(kStone), 0);
@@ -94,11 +94,64 @@ TEST(InventoryTest, CountSumsTheBagButNotTheWornItems) {
     EXPECT_EQ(inventory.Count(99), 0);
 }
 
-TEST(InventoryTest, ClearEmptiesTheBagButKeepsWornItemsAndTheHotbarChoice) {
+// A tool crafted into a slot whose last tool broke half worn must not arrive half worn.
+TEST(InventoryTest, AFreshStackNeverInheritsTheWearOfTheSlotsLastTool) {
     Inventory inventory;
-    Fill(inventory, 0, kStone, 40);
-    Fill(inventory, 29, 135, 1, 55.0f);
-    inventory.equipment[2] = {kWood, 1, 12.0f};
+    Fill(inventory, 0, 0, 0, 37.5f);  // emptied some other way, wear left behind
+    EXPECT_EQ(inventory.Add(kWood, 3), 0);
+    EXPECT_EQ(inventory.slots[0].item, kWood);
+    EXPECT_EQ(inventory.slots[0].durability, -1.0f);
+}
+
+TEST(InventoryTest, HasComparesTheBagsTotal) {
+    Inventory inventory;
+    Fill(inventory, 1, kStone, 3);
+    Fill(inventory, 9, kStone, 4);
+    Fill(inventory, 4, 0, 50);  // an empty slot's leftovers count for nothing
+    EXPECT_TRUE(inventory.Has(kStone, 7));
+    EXPECT_FALSE(inventory.Has(kStone, 8));
+    EXPECT_TRUE(inventory.Has(kWood, 0));
+    EXPECT_FALSE(inventory.Has(kWood, 1));
+}
+
+TEST(InventoryTest, WearSlotWearsTrackedToolsAndEmptiesTheSlotWhenOneBreaks) {
+    struct Case {
+        int slot;
+        std::uint8_t item;
+        int count;
+        float durability;
+        float amount;
+        bool broke;
+        float durabilityAfter;
+    };
+    const Case cases[] = {
+        {0, kWood, 1, 10.0f, 0.25f, false, 9.75f},
+        {3, kWood, 1, 0.5f, 1.0f, true, -1.0f},  // emptied: item 0, count 0, durability -1
+        {3, kWood, 1, 1.0f, 1.0f, true, -1.0f},  // exactly 0 breaks too
+        {5, kWood, 1, -1.0f, 5.0f, false, -1.0f},  // not tracked
+        {6, kWood, 0, 10.0f, 1.0f, false, 10.0f},  // empty slot
+        {29, kWood, 1, 3.0f, 1.0f, false, 2.0f},
+    };
+    for (const Case& c : cases) {
+        Inventory inventory;
+        Fill(inventory, c.slot, c.item, c.count, c.durability);
+        EXPECT_EQ(inventory.WearSlot(c.slot, c.amount), c.broke) << c.slot << " " << c.durability;
+        const InventorySlot& after = inventory.slots[static_cast<size_t>(c.slot)];
+        EXPECT_FLOAT_EQ(after.durability, c.durabilityAfter);
+        if (c.broke) {
+            EXPECT_TRUE(after.item == 0 && after.count == 0);
+        }
+    }
+    Inventory inventory;
+    EXPECT_FALSE(inventory.WearSlot(30, 1.0f));
+    EXPECT_FALSE(inventory.WearSlot(-1, 1.0f));
+}
+
+TEST(InventoryTest, ClearEmptiesTheBagButNotTheWornItemsOrTheActiveSlot) {
+    Inventory inventory;
+    Fill(inventory, 0, kWood, 5, 20.0f);
+    Fill(inventory, 29, kStone, 999);
+    inventory.equipment[2] = {kStone, 1, 4.0f};
     inventory.activeSlot = 7;
     inventory.Clear();
     for (const InventorySlot& slot : inventory.slots) {
@@ -106,7 +159,7 @@ TEST(InventoryTest, ClearEmptiesTheBagButKeepsWornItemsAndTheHotbarChoice) {
         EXPECT_EQ(slot.count, 0);
         EXPECT_EQ(slot.durability, -1.0f);
     }
-    EXPECT_EQ(inventory.equipment[2].item, kWood);
-    EXPECT_EQ(inventory.equipment[2].durability, 12.0f);
+    EXPECT_EQ(inventory.equipment[2].item, kStone);
+    EXPECT_EQ(inventory.equipment[2].durability, 4.0f);
     EXPECT_EQ(inventory.activeSlot, 7);
 }

@@ -51,7 +51,7 @@ TEST(ItemRegistryTest, IdsBeyondTheTableArePlaceholders) {
     }
 }
 
-TEST(ItemRegistryTest, MaterialIdsAreDescribedByTheMaterialTableInOneScratchRecord) {
+TEST(ItemRegistryTest, MaterialIdsAreDescribedByTheMaterialTableInARecordOfTheirOwn) {
     TestTables::Load();
     const ItemInfo& first = ItemRegistry::GetItemInfo(TestTables::kPlain);
     EXPECT_EQ(first.id, TestTables::kPlain);
@@ -59,8 +59,11 @@ TEST(ItemRegistryTest, MaterialIdsAreDescribedByTheMaterialTableInOneScratchReco
     EXPECT_EQ(first.color, 0xFFC89664u);
     EXPECT_FALSE(first.isTool);
     const ItemInfo& second = ItemRegistry::GetItemInfo(TestTables::kGrainy);
-    EXPECT_EQ(&first, &second);
-    EXPECT_EQ(first.name, "grainy");  // the first reference now shows the second material
+    EXPECT_NE(&first, &second);
+    EXPECT_EQ(second.name, "grainy");
+    EXPECT_EQ(first.name, "plain");  // a later lookup of another material leaves the first record alone
+    EXPECT_EQ(first.id, TestTables::kPlain);
+    EXPECT_EQ(&ItemRegistry::GetItemInfo(TestTables::kPlain), &first);  // stable per id
 }
 
 TEST(ItemRegistryTest, FoodRowsAreFoundInPreferenceOrder) {

@@ -61,20 +61,40 @@ TEST(ToolDatabaseTest, TypeNamesAreExactAndCaseSensitive) {
     }
 }
 
-TEST(ToolDatabaseTest, LaterEntriesWinAndIdsWrapAtOneByte) {
+TEST(ToolDatabaseTest, LaterEntriesWin) {
     LogCapture log;
     ASSERT_TRUE(LoadText(R"([
       {"id": 5, "name": "First"},
-      {"id": 5, "name": "Second", "tier": 3},
-      {"id": 300, "name": "Wrapped"},
-      {"name": "No Id"}
+      {"id": 5, "name": "Second", "tier": 3}
     ])"));
     EXPECT_EQ(ToolDatabase::Get(5).name, "Second");
     EXPECT_EQ(ToolDatabase::Get(5).tier, 3);
-    EXPECT_EQ(ToolDatabase::Get(44).name, "Wrapped");
-    EXPECT_EQ(ToolDatabase::Get(0).name, "No Id");  // an entry without an id overwrites record 0
     // Distinct names: both entries of id 5 count.
-    EXPECT_EQ(log.Count(LogLevel::INFO, "ToolDatabase: Loaded 4 tools from "), 1);
+    EXPECT_EQ(log.Count(LogLevel::INFO, "ToolDatabase: Loaded 2 tools from "), 1);
+}
+
+// An entry without an id would overwrite the bare hand, and one beyond a byte would wrap onto an
+// unrelated tool: both are skipped like any other unreadable entry.
+TEST(ToolDatabaseTest, EntriesWithoutAUsableIdAreSkipped) {
+    struct Case {
+        const char* entry;
+        std::uint8_t untouched;  // the record the entry must not reach
+    };
+    const Case cases[] = {
+        {R"({"name": "No Id", "tier": 9})", 0},
+        {R"({"id": 300, "name": "Wrapped"})", 44},
+        {R"({"id": 256, "name": "Wrapped"})", 0},
+        {R"({"id": -1, "name": "Negative"})", 255},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        ASSERT_TRUE(LoadText(std::string("[") + c.entry + R"(, {"id": 1, "name": "Good"}])")) << c.entry;
+        EXPECT_EQ(ToolDatabase::Get(1).name, "Good") << c.entry;
+        EXPECT_EQ(ToolDatabase::Get(c.untouched).name, c.untouched == 0 ? "none" : "Unknown") << c.entry;
+        EXPECT_EQ(ToolDatabase::Get(0).tier, 1) << c.entry;
+        EXPECT_EQ(log.Count(LogLevel::ERROR, "ToolDatabase: Error parsing a tool: "), 1) << c.entry;
+        EXPECT_EQ(log.Count(LogLevel::INFO, "ToolDatabase: Loaded 1 tools from "), 1) << c.entry;
+    }
 }
 
 TEST(ToolDatabaseTest, AnEntryOfTheWrongTypeIsSkippedAndTheRestLoad) {

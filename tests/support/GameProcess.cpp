@@ -167,11 +167,15 @@ bool GameProcess::KeyUp(const std::string& key) {
 }
 
 bool GameProcess::SendKey(const std::string& action, const std::string& key) {
+    return Xdotool(action + " " + key);
+}
+
+bool GameProcess::Xdotool(const std::string& arguments) {
     if (WaitForWindow() == 0) return false;
     int code = -1;
-    // Real key events through XTEST to the focused window: SDL ignores synthetic (sent) events.
+    // Real input events through XTEST to the focused window: SDL ignores synthetic (sent) events.
     RunCommand(OnDisplay("xdotool windowfocus --sync " + std::to_string(m_WindowId) + " >/dev/null 2>&1; ") +
-                   OnDisplay("xdotool " + action + " " + key),
+                   OnDisplay("xdotool " + arguments),
                &code);
     return code == 0;
 }
@@ -228,6 +232,19 @@ bool GameProcess::Click(int x, int y, const std::string& modifier) {
                          " " + std::to_string(y) + down + " click 1" + up),
                &code);
     return code == 0;
+}
+
+bool GameProcess::MoveMouse(int x, int y) {
+    if (WaitForWindow() == 0) return false;
+    return Xdotool("mousemove --window " + std::to_string(m_WindowId) + " " + std::to_string(x) + " " + std::to_string(y));
+}
+
+bool GameProcess::MouseDown(int button) {
+    return Xdotool("mousedown " + std::to_string(button));
+}
+
+bool GameProcess::MouseUp(int button) {
+    return Xdotool("mouseup " + std::to_string(button));
 }
 
 bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts) {

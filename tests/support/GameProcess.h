@@ -80,6 +80,12 @@ public:
     // The private X display the game runs on (":N"), e.g. for reading its clipboard.
     const std::string& Display() const { return m_Display; }
 
+    // Moves the pointer to (x, y) pixels from the window's top left corner.
+    bool MoveMouse(int x, int y);
+    // Holds a mouse button down (1 left, 2 middle, 3 right) or lets it go again.
+    bool MouseDown(int button);
+    bool MouseUp(int button);
+
     // Presses a key until the log shows text (a window that has only just appeared may not have
     // the keyboard focus yet when the first press arrives); false when it never shows.
     bool PressKeyUntilLogLine(const std::string& key, const std::string& text, int attempts = 8);
@@ -106,6 +112,8 @@ private:
 
     bool PollExit();
     bool SendKey(const std::string& action, const std::string& key);
+    // Runs one xdotool command with the game's window focused; false when it fails.
+    bool Xdotool(const std::string& arguments);
     bool StartDisplay();
     std::string OnDisplay(const std::string& command) const;
 };

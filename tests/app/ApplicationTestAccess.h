@@ -1,0 +1,57 @@
+// ApplicationTestAccess: the one door through which the frame's tests reach into the Application.
+//
+// Shared by every test of the per-frame update, so the friend class has a single definition.
+#pragma once
+
+#include "app/Application.h"
+#include "app/FrameTrace.h"
+
+#include <string>
+#include <vector>
+
+// The frame's tests reach into the Application through this one door.
+class ApplicationTestAccess {
+public:
+    static void Update(Application& app, float dt) { app.Update(dt); }
+    static void Enter(Application& app, SceneState scene, EditorPlayState play) {
+        app.m_SceneState = scene;
+        app.m_EditorPlayState = play;
+        app.m_WorldReady = true;  // the loading state would otherwise build a world with GL
+    }
+    static Player& PlayerOf(Application& app) { return app.m_Player; }
+    static World& WorldOf(Application& app) { return app.m_World; }
+    static InputManager& Input(Application& app) { return app.m_Input; }
+    static Camera& CameraOf(Application& app) { return app.m_Camera; }
+    static const CellSimulation& Simulation(Application& app) { return app.m_CellSimulation; }
+    static float& CraftFlashTimer(Application& app) { return app.m_CraftFlashTimer; }
+    static std::int32_t& CraftFlashRecipe(Application& app) { return app.m_CraftFlashRecipe; }
+    static float PlayTime(const Application& app) { return app.m_PlayTime; }
+    static Inventory& InventoryOf(Application& app) { return app.m_Inventory; }
+    static DropSystem& DropsOf(Application& app) { return app.m_Drops; }
+    static std::uint8_t& HeldTool(Application& app) { return app.m_HeldTool; }
+    static bool& CameraFollow(Application& app) { return app.m_CameraFollow; }
+    static bool& ZoomDirty(Application& app) { return app.m_ZoomDirty; }
+    static float& SwingTimer(Application& app) { return app.m_SwingTimer; }
+    struct Windows {
+        bool crafting, handCrafting, alchemy, assembly, trading, bag;
+    };
+    static Windows OpenWindows(const Application& app) {
+        return {app.m_ShowCrafting, app.m_ShowHandCrafting, app.m_ShowAlchemy, app.m_ShowAssembly, app.m_ShowTrading,
+                app.m_ShowBag};
+    }
+    static void SetWindows(Application& app, const Windows& open) {
+        app.m_ShowCrafting = open.crafting;
+        app.m_ShowHandCrafting = open.handCrafting;
+        app.m_ShowAlchemy = open.alchemy;
+        app.m_ShowAssembly = open.assembly;
+        app.m_ShowTrading = open.trading;
+        app.m_ShowBag = open.bag;
+    }
+    static void Observe(Application& app, FrameTrace* trace, std::vector<std::string>* sounds,
+                        UiCaptureReader reader) {
+        app.m_FrameTrace = trace;
+        app.m_Sfx.RecordRequestsInto(sounds);
+        app.m_ReadUiCapture = reader;
+    }
+};
+
