@@ -168,7 +168,7 @@ void Application::Update(float dt) {
     m_Particles.Update(dt);
     m_FloatingTexts.Update(dt);
     m_TestScenario.Update(m_World, m_Fire, m_Player, dt);
-    m_MatterScenario.Update(m_World, m_Bodies, m_BoardedVehicle, dt);
+    m_MatterScenario.Update(m_World, m_Bodies, m_BoardedVehicle, m_Camera, dt);
 
     MarkStep(34);
     if (playing) UpdateTutorialContext(dt);
