@@ -101,15 +101,14 @@ int Brightest(const GameScreenshot& shot, const Report& view, int worldX, int wo
 }
 
 // Pixels of the rectangle of world cells [x0, x1] x [y0, y1] whose colour differs between the
-// two pictures (taken from the same view) by more than a little.
-int ChangedPixels(const GameScreenshot& a, const GameScreenshot& b, const Report& view, int x0, int x1, int y0, int y1) {
+// two pictures by more than a little; each picture is read against the view it was taken from.
+int ChangedPixels(const GameScreenshot& a, const Report& viewA, const GameScreenshot& b, const Report& viewB, int x0, int x1,
+                  int y0, int y1) {
     int changed = 0;
     for (int wy = y0; wy <= y1; ++wy) {
         for (int wx = x0; wx <= x1; ++wx) {
-            const int px = PixelX(a, view, wx);
-            const int py = PixelY(a, view, wy);
-            const Rgb ca = a.At(px, py);
-            const Rgb cb = b.At(px, py);
+            const Rgb ca = a.At(PixelX(a, viewA, wx), PixelY(a, viewA, wy));
+            const Rgb cb = b.At(PixelX(b, viewB, wx), PixelY(b, viewB, wy));
             if (std::abs(ca[0] - cb[0]) + std::abs(ca[1] - cb[1]) + std::abs(ca[2] - cb[2]) > 20) ++changed;
         }
     }
@@ -129,7 +128,8 @@ TEST(MovingMatterTest, ABlastACrateringAFallingSlabAndAFlownVesselInTheDark) {
     ASSERT_TRUE(game.WaitForLogLine("Boarded vessel!")) << game.Log();
 
     // The camera follows the pilot: once the vessel has stood on the floor for a second, the view
-    // rests on it until the vessel flies again.
+    // rests on it until the vessel flies again (but for the last fraction of a cell by which the
+    // landed hull may still settle).
     const std::optional<Report> settled =
         WaitForReport(game, [](const Report& r) { return r.seconds >= 2 && r.grounded == 1 && r.powder == 20; });
     ASSERT_TRUE(settled.has_value()) << game.Log();
@@ -141,8 +141,6 @@ TEST(MovingMatterTest, ABlastACrateringAFallingSlabAndAFlownVesselInTheDark) {
     ASSERT_FALSE(before.pixels.empty());
     EXPECT_EQ(game.Log().find("the powder is lit"), std::string::npos) << "the picture came too late to show the dark";
     const Report view = *Latest(game);
-    EXPECT_NEAR(view.viewX, settled->viewX, 0.1f) << "the view moved while the vessel stood";
-    EXPECT_NEAR(view.viewY, settled->viewY, 0.1f) << "the view moved while the vessel stood";
     EXPECT_LE(Brightest(before, view, p.chamberX - 60, p.chamberY - 35, 6), 12);
     EXPECT_LE(Brightest(before, view, p.chamberX + 10, p.chamberY + 20, 6), 12);
     EXPECT_GE(Brightest(before, view, p.torchX, p.torchY, 1), 90);
@@ -154,12 +152,13 @@ TEST(MovingMatterTest, ABlastACrateringAFallingSlabAndAFlownVesselInTheDark) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the flash fades
     const GameScreenshot after = game.TakeScreenshot();
     ASSERT_FALSE(after.pixels.empty());
-    const Report stillView = *Latest(game);
-    ASSERT_NEAR(stillView.viewX, view.viewX, 0.1f) << "the two pictures are not of the same view";
-    ASSERT_NEAR(stillView.viewY, view.viewY, 0.1f) << "the two pictures are not of the same view";
-    const int floorChanged = ChangedPixels(before, after, view, p.torchX + 12, p.torchX + 26, p.torchY + 2, p.torchY + 4);
+    const Report afterView = *Latest(game);
+    EXPECT_NEAR(afterView.viewX, view.viewX, 1.0f) << "the view left the standing vessel";
+    EXPECT_NEAR(afterView.viewY, view.viewY, 1.0f) << "the view left the standing vessel";
+    const int floorChanged =
+        ChangedPixels(before, view, after, afterView, p.torchX + 12, p.torchX + 26, p.torchY + 2, p.torchY + 4);
     EXPECT_GT(floorChanged, 15 * 3 / 2) << "no crater in the floor below the powder";
-    EXPECT_LE(ChangedPixels(before, after, view, p.chamberX + 70, p.chamberX + 85, p.chamberY + 46, p.chamberY + 47), 3)
+    EXPECT_LE(ChangedPixels(before, view, after, afterView, p.chamberX + 70, p.chamberX + 85, p.chamberY + 46, p.chamberY + 47), 3)
         << "the far end of the floor is as it was";
 
     // The slab rests on the floor; the vessel stands on it.
