@@ -84,11 +84,19 @@ std::string HistoryLineColours(const GameScreenshot& shot) {
     return colours;
 }
 
-// Share of the sample points of a band that are not the frame's clear colour (air without a sky).
-double NonClearShare(const GameScreenshot& shot, int y0, int y1) {
+// The console window as it first opens (with a margin for its border), to be left out of a
+// picture taken while it is open.
+constexpr int kConsoleBoxLeft = kConsoleLeft - 10;
+constexpr int kConsoleBoxRight = kConsoleRight + 10;
+constexpr int kConsoleBoxBottom = 430;
+
+// Share of the sample points of a band that are not the frame's clear colour (air without a sky);
+// with skipConsole, the points under the open console are not counted.
+double NonClearShare(const GameScreenshot& shot, int y0, int y1, bool skipConsole = false) {
     int filled = 0, total = 0;
     for (int y = y0; y < y1; y += 10) {
         for (int x = 5; x < shot.width; x += 10) {
+            if (skipConsole && y < kConsoleBoxBottom && x >= kConsoleBoxLeft && x < kConsoleBoxRight) continue;
             const Rgb c = shot.At(x, y);
             ++total;
             if (std::abs(c[0] - 13) > 1 || std::abs(c[1] - 13) > 1 || std::abs(c[2] - 20) > 1) ++filled;
@@ -267,10 +275,14 @@ TEST(DevConsoleEndToEndTest, SpaceLiftsTheViewIntoTheEmptySky) {
     std::this_thread::sleep_for(500ms);
     const GameScreenshot ground = game.TakeScreenshot();
     EXPECT_GE(NonClearShare(ground, 700, 895), 0.9);  // the spawn shows ground in its lower part
+    // The camera follows the player, who falls back to the ground within a second of game time
+    // (some 27 frames), so the sky is looked at in the picture taken while the console is still
+    // open, around it.
     ConsoleDriver console(game);
-    ASSERT_TRUE(console.Run("space", "GG"));
-    const GameScreenshot space = game.TakeScreenshot();
-    EXPECT_LE(NonClearShare(space, 0, 900), 0.02);  // 400 cells up nothing but air is in view
+    GameScreenshot space;
+    ASSERT_TRUE(console.Submit({"space"}, "GG", &space));
+    EXPECT_LE(NonClearShare(space, 0, 900, true), 0.02);  // 400 cells up nothing but air is in view
+    CloseConsole(game);
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
