@@ -9,6 +9,8 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
@@ -112,9 +114,16 @@ void CloseConsole(GameProcess& game) {
 }
 
 // Lets go of the keyboard (a click on the console's title bar) so that F12 reaches the game again.
-GameScreenshot ShotWithConsoleOpen(GameProcess& game) {
+// Promptly: the picture is taken a couple of frames after the click instead of several, for a
+// view that does not stay where the command put it.
+GameScreenshot ShotWithConsoleOpen(GameProcess& game, bool promptly = false) {
     EXPECT_TRUE(game.Click(kConsoleLeft + 120, kTitleY));
-    game.WaitFrames(4);
+    if (promptly) {
+        const auto twoFrames = static_cast<long long>(game.FrameMilliseconds() * 2.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(twoFrames, 50LL, 150LL)));
+    } else {
+        game.WaitFrames(4);
+    }
     return game.TakeScreenshot();
 }
 
@@ -129,19 +138,21 @@ public:
     // Opens the console with the grave key and enters the commands one after another, without
     // reopening it between them (the focus returns to the input after each). True once the
     // history ends with the expected new lines ('G' green, 'R' red; the echoes included); the
-    // console is left open with the keyboard released. shot, when given, receives that picture.
-    bool Submit(const std::vector<std::string>& commands, const std::string& newLines, GameScreenshot* shot = nullptr) {
+    // console is left open with the keyboard released. shot, when given, receives that picture;
+    // promptly, it is taken as soon as the last command has run (see ShotWithConsoleOpen).
+    bool Submit(const std::vector<std::string>& commands, const std::string& newLines, GameScreenshot* shot = nullptr,
+                bool promptly = false) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             m_Game.WaitFrames(2);
             if (!m_Game.PressKeyForFrames("grave", 3)) return false;
             m_Game.WaitFrames(6);  // open, then the input takes the keyboard
-            for (const std::string& command : commands) {
-                m_Game.TypeText(command);
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                m_Game.TypeText(commands[i]);
                 m_Game.WaitFrames(3);
                 m_Game.PressKey("Return");
-                m_Game.WaitFrames(6);
+                if (!promptly || i + 1 < commands.size()) m_Game.WaitFrames(6);
             }
-            GameScreenshot seen = ShotWithConsoleOpen(m_Game);
+            GameScreenshot seen = ShotWithConsoleOpen(m_Game, promptly);
             const std::string lines = HistoryLineColours(seen);
             const bool grew = lines.size() == m_Lines.size() + newLines.size() &&
                               lines.compare(lines.size() - newLines.size(), newLines.size(), newLines) == 0;
@@ -275,12 +286,12 @@ TEST(DevConsoleEndToEndTest, SpaceLiftsTheViewIntoTheEmptySky) {
     std::this_thread::sleep_for(500ms);
     const GameScreenshot ground = game.TakeScreenshot();
     EXPECT_GE(NonClearShare(ground, 700, 895), 0.9);  // the spawn shows ground in its lower part
-    // The camera follows the player, who falls back to the ground within a second of game time
-    // (some 27 frames), so the sky is looked at in the picture taken while the console is still
-    // open, around it.
+    // The camera follows the player, who falls back into view of the ground within some 0.8 s of
+    // game time, so the sky is looked at in a picture taken as soon as the command has run, with
+    // the console still open, around it.
     ConsoleDriver console(game);
     GameScreenshot space;
-    ASSERT_TRUE(console.Submit({"space"}, "GG", &space));
+    ASSERT_TRUE(console.Submit({"space"}, "GG", &space, true));
     EXPECT_LE(NonClearShare(space, 0, 900, true), 0.02);  // 400 cells up nothing but air is in view
     CloseConsole(game);
     game.Signal(SIGTERM);
