@@ -49,9 +49,13 @@ DevConsoleTargets Application::DevConsoleTargetsForFrame() {
     targets.rocketSledEquipped = &m_RocketSledEquipped;
     targets.jetpackEquipped = &m_JetpackEquipped;
     targets.rocketBoarded = &m_RocketBoarded;
+    targets.explosions = &m_Explosions;
+    targets.bodies = &m_Bodies;
     targets.world = &m_World;
     targets.worldGenSettings = &m_WorldGenSettings;
-    // Not built yet, so left null: the day/night cycle, explosions, bodies, meteors, swarm,
-    // volcano, tutorial, slimes and bats.
+    // The frame's aim step keeps the player's aim point on the cursor, within the tool's reach.
+    targets.aimTracked = true;
+    // Not built yet, so left null: the day/night cycle, meteors, swarm, volcano, tutorial, slimes
+    // and bats.
     return targets;
 }

@@ -1,6 +1,7 @@
 // MovingMatterScenario: building the chamber, the fuse and the reports.
 #include "app/MovingMatterScenario.h"
 
+#include "core/Camera.h"
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
 #include "core/Logger.h"
@@ -88,7 +89,8 @@ void MovingMatterScenario::Build(World& world, PhysicsBodySystem& bodies, float 
                                           consoleX, consoleY));
 }
 
-void MovingMatterScenario::Update(World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel, float dt) {
+void MovingMatterScenario::Update(World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel,
+                                  const Camera& camera, float dt) {
     if (!m_Running) return;
     m_Clock += dt;
     if (!m_Lit && m_Clock >= kFireSeconds) {
@@ -99,10 +101,11 @@ void MovingMatterScenario::Update(World& world, const PhysicsBodySystem& bodies,
     }
     if (m_Clock < m_NextReport) return;
     m_NextReport += 1.0f;
-    Report(world, bodies, vessel);
+    Report(world, bodies, vessel, camera);
 }
 
-void MovingMatterScenario::Report(const World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel) const {
+void MovingMatterScenario::Report(const World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel,
+                                  const Camera& camera) const {
     int powder = 0;
     for (int dy = -kHalfHeight; dy <= kFloorRow + 1; ++dy) {  // the inside and the groove
         for (int dx = -kHalfWidth; dx <= kHalfWidth; ++dx) {
@@ -112,8 +115,8 @@ void MovingMatterScenario::Report(const World& world, const PhysicsBodySystem& b
     const PhysicsBody* slab = bodies.Bodies().empty() ? nullptr : &bodies.Bodies().front();
     Logger::Log(LogLevel::INFO,
                 LogFormat("[Scenario] moving-matter after {:.0f}s: powder {}, slab ({:.1f}, {:.1f}) resting {}, "
-                          "vessel ({:.1f}, {:.1f}) fuel {} grounded {}",
+                          "vessel ({:.1f}, {:.1f}) fuel {} grounded {}, view ({:.2f}, {:.2f})",
                           m_Clock, powder, slab ? slab->x : 0.0f, slab ? slab->y : 0.0f, slab && slab->resting ? 1 : 0,
                           vessel ? vessel->m_X : 0.0f, vessel ? vessel->m_Y : 0.0f, vessel ? vessel->CountMaterial(81) : 0,
-                          vessel && vessel->m_Grounded ? 1 : 0));
+                          vessel && vessel->m_Grounded ? 1 : 0, camera.m_X, camera.m_Y));
 }

@@ -11,7 +11,9 @@
 #include "gameplay/Inventory.h"
 #include "gameplay/ItemRegistry.h"
 #include "gameplay/Player.h"
+#include "world/ExplosionSystem.h"
 #include "world/MaterialDatabase.h"
+#include "world/PhysicsBodySystem.h"
 #include "world/World.h"
 #include "worldgen/CaveWorldGenerator.h"
 #include "worldgen/WorldGenSettings.h"
@@ -731,9 +733,17 @@ void DevConsole::Bats(const Args&) {
     AddLog("Bat system not available.", false);
 }
 
-void DevConsole::Boom(const Args&) {
-    // Radius and power from DevConsoleArguments::BoomRadius and BoomPower, at the player's aim.
-    AddLog("Explosions unavailable.", false);
+void DevConsole::Boom(const Args& args) {
+    // A blast needs a place to go off: without the aim point it would land wherever the aim was
+    // left, so a game that does not track it answers as one without explosions.
+    if (!args.targets.explosions || !args.targets.aimTracked) {
+        AddLog("Explosions unavailable.", false);
+        return;
+    }
+    const float radius = DevConsoleArguments::BoomRadius(args.List());
+    const Player& player = *args.targets.player;
+    args.targets.explosions->RequestExplosion(player.aimX, player.aimY, radius, DevConsoleArguments::BoomPower(radius));
+    AddLog("Boom queued.", true);
 }
 
 void DevConsole::Meteor(const Args&) {
@@ -753,11 +763,28 @@ void DevConsole::Body(const Args& args) {
         AddLog("Usage: /body <w> <h> <material>", false);
         return;
     }
+    const DevConsoleArguments::BodySize size = DevConsoleArguments::BodySizeFor(args[0], args[1]);
     const std::string name = DevConsoleArguments::BodyMaterialName(args.List());
-    if (MaterialDatabase::FindIdByName(name) == 0) {
+    const std::uint8_t material = MaterialDatabase::FindIdByName(name);
+    if (material == 0) {
         AddLog("Unknown material: " + name, false);
         return;
     }
-    // The slab's size comes from DevConsoleArguments::BodySizeFor.
-    AddLog("Bodies unavailable.", false);
+    if (!args.targets.bodies) {
+        AddLog("Bodies unavailable.", false);
+        return;
+    }
+    if (!args.targets.world) {
+        AddLog("World unavailable.", false);
+        return;
+    }
+    const Player& player = *args.targets.player;
+    const std::vector<std::uint8_t> cells(static_cast<std::size_t>(size.width) * static_cast<std::size_t>(size.height), material);
+    const float x = player.x - static_cast<float>(size.width) * 0.5f;
+    const float y = player.y - 40.0f - static_cast<float>(size.height);
+    if (args.targets.bodies->SpawnBody(cells, size.width, size.height, x, y, *args.targets.world) < 0) {
+        AddLog("Spawn failed (cap/invalid).", false);
+        return;
+    }
+    AddLog("Body spawned overhead \xE2\x80\x94 heads up!", true);
 }

@@ -32,6 +32,7 @@ struct DevConsoleTargets {
     bool* jetpackEquipped = nullptr;             // jetpack (146)
     bool* rocketBoarded = nullptr;               // and rocket (148)
     ExplosionSystem* explosions = nullptr;
+    bool aimTracked = false;                     // the player's aim point follows the cursor
     PhysicsBodySystem* bodies = nullptr;
     World* world = nullptr;
     MeteorShowerSystem* meteors = nullptr;

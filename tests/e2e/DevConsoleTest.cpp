@@ -9,10 +9,13 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <cstdlib>
 #include <string>
 #include <thread>
+#include <vector>
 
 namespace {
 
@@ -21,12 +24,14 @@ using namespace std::chrono_literals;
 constexpr const char* kInGame = "Scene transition: Loading -> InGame (Play mode)";
 
 // The console's place in a 1600 x 900 window on first use: 640 wide, centred, 36 from the top.
+// Where the history's lines fall inside it depends on the interface skin's spacing, so they are
+// found in the picture rather than assumed.
 constexpr int kConsoleLeft = 480;
 constexpr int kConsoleRight = 1120;
 constexpr int kTitleY = 46;         // inside the title bar
 constexpr int kHistoryTop = 62;     // the history view lies below the title bar ...
 constexpr int kHistoryBottom = 340; // ... and above the input line
-constexpr int kLineHeight = 20;     // a 16-pixel font and 4 pixels of spacing
+constexpr int kLineGap = 4;         // blank rows that part two lines of text (glyphs have none inside)
 
 // The text is anti-aliased, so most of its pixels are darker than the line's colour over the
 // history's near-black background: green text (140, 242, 140) is told by its hue, as is red
@@ -38,37 +43,62 @@ bool IsRedText(const Rgb& c) {
     return c[0] > 100 && c[0] > c[1] + 50 && c[0] > c[2] + 50;
 }
 
-// The colours of the text lines in the history view, top to bottom: 'G' green, 'R' red. Lines
-// follow each other every kLineHeight rows from the top of the first one (whose echo starts with
-// "> /", as tall as any glyph).
-std::string HistoryLineColours(const GameScreenshot& shot) {
-    const auto count = [&shot](int y, int& green, int& red) {
-        for (int x = kConsoleLeft + 8; x < kConsoleRight - 8; ++x) {
-            green += IsGreenText(shot.At(x, y)) ? 1 : 0;
-            red += IsRedText(shot.At(x, y)) ? 1 : 0;
-        }
+// One line of text in the history view: its colour ('G' green, 'R' red) and its rows.
+struct HistoryLine {
+    char colour = 'G';
+    int top = 0;
+    int bottom = 0;  // the last row with text
+};
+
+// The text lines of the history view, top to bottom: runs of rows holding coloured text, parted
+// by blank rows.
+std::vector<HistoryLine> HistoryLines(const GameScreenshot& shot) {
+    std::vector<HistoryLine> lines;
+    int green = 0, red = 0, top = -1, blank = 0;
+    const auto close = [&](int bottom) {
+        if (top >= 0 && green + red >= 4) lines.push_back({green >= red ? 'G' : 'R', top, bottom});
+        green = red = 0;
+        top = -1;
     };
-    int top = -1;
-    for (int y = kHistoryTop; y < kHistoryBottom && top < 0; ++y) {
-        int green = 0, red = 0;
-        count(y, green, red);
-        if (green + red >= 2) top = y - 3;
+    for (int y = kHistoryTop; y < kHistoryBottom; ++y) {
+        int rowGreen = 0, rowRed = 0;
+        for (int x = kConsoleLeft + 8; x < kConsoleRight - 8; ++x) {
+            rowGreen += IsGreenText(shot.At(x, y)) ? 1 : 0;
+            rowRed += IsRedText(shot.At(x, y)) ? 1 : 0;
+        }
+        if (rowGreen + rowRed == 0) {
+            if (top >= 0 && ++blank >= kLineGap) close(y - blank);
+            continue;
+        }
+        if (top < 0) top = y;
+        blank = 0;
+        green += rowGreen;
+        red += rowRed;
     }
-    std::string lines;
-    for (int y0 = top; top >= 0 && y0 + kLineHeight <= kHistoryBottom; y0 += kLineHeight) {
-        int green = 0, red = 0;
-        for (int y = y0; y < y0 + kLineHeight; ++y) count(y, green, red);
-        if (green + red < 4) break;
-        lines += green >= red ? 'G' : 'R';
-    }
+    close(kHistoryBottom - 1 - blank);
     return lines;
 }
 
-// Share of the sample points of a band that are not the frame's clear colour (air without a sky).
-double NonClearShare(const GameScreenshot& shot, int y0, int y1) {
+// The colours of the text lines in the history view, top to bottom.
+std::string HistoryLineColours(const GameScreenshot& shot) {
+    std::string colours;
+    for (const HistoryLine& line : HistoryLines(shot)) colours += line.colour;
+    return colours;
+}
+
+// The console window as it first opens (with a margin for its border), to be left out of a
+// picture taken while it is open.
+constexpr int kConsoleBoxLeft = kConsoleLeft - 10;
+constexpr int kConsoleBoxRight = kConsoleRight + 10;
+constexpr int kConsoleBoxBottom = 430;
+
+// Share of the sample points of a band that are not the frame's clear colour (air without a sky);
+// with skipConsole, the points under the open console are not counted.
+double NonClearShare(const GameScreenshot& shot, int y0, int y1, bool skipConsole = false) {
     int filled = 0, total = 0;
     for (int y = y0; y < y1; y += 10) {
         for (int x = 5; x < shot.width; x += 10) {
+            if (skipConsole && y < kConsoleBoxBottom && x >= kConsoleBoxLeft && x < kConsoleBoxRight) continue;
             const Rgb c = shot.At(x, y);
             ++total;
             if (std::abs(c[0] - 13) > 1 || std::abs(c[1] - 13) > 1 || std::abs(c[2] - 20) > 1) ++filled;
@@ -84,9 +114,16 @@ void CloseConsole(GameProcess& game) {
 }
 
 // Lets go of the keyboard (a click on the console's title bar) so that F12 reaches the game again.
-GameScreenshot ShotWithConsoleOpen(GameProcess& game) {
+// Promptly: the picture is taken a couple of frames after the click instead of several, for a
+// view that does not stay where the command put it.
+GameScreenshot ShotWithConsoleOpen(GameProcess& game, bool promptly = false) {
     EXPECT_TRUE(game.Click(kConsoleLeft + 120, kTitleY));
-    game.WaitFrames(4);
+    if (promptly) {
+        const auto twoFrames = static_cast<long long>(game.FrameMilliseconds() * 2.0);
+        std::this_thread::sleep_for(std::chrono::milliseconds(std::clamp(twoFrames, 50LL, 150LL)));
+    } else {
+        game.WaitFrames(4);
+    }
     return game.TakeScreenshot();
 }
 
@@ -101,19 +138,21 @@ public:
     // Opens the console with the grave key and enters the commands one after another, without
     // reopening it between them (the focus returns to the input after each). True once the
     // history ends with the expected new lines ('G' green, 'R' red; the echoes included); the
-    // console is left open with the keyboard released. shot, when given, receives that picture.
-    bool Submit(const std::vector<std::string>& commands, const std::string& newLines, GameScreenshot* shot = nullptr) {
+    // console is left open with the keyboard released. shot, when given, receives that picture;
+    // promptly, it is taken as soon as the last command has run (see ShotWithConsoleOpen).
+    bool Submit(const std::vector<std::string>& commands, const std::string& newLines, GameScreenshot* shot = nullptr,
+                bool promptly = false) {
         for (int attempt = 0; attempt < 3; ++attempt) {
             m_Game.WaitFrames(2);
             if (!m_Game.PressKeyForFrames("grave", 3)) return false;
             m_Game.WaitFrames(6);  // open, then the input takes the keyboard
-            for (const std::string& command : commands) {
-                m_Game.TypeText(command);
+            for (std::size_t i = 0; i < commands.size(); ++i) {
+                m_Game.TypeText(commands[i]);
                 m_Game.WaitFrames(3);
                 m_Game.PressKey("Return");
-                m_Game.WaitFrames(6);
+                if (!promptly || i + 1 < commands.size()) m_Game.WaitFrames(6);
             }
-            GameScreenshot seen = ShotWithConsoleOpen(m_Game);
+            GameScreenshot seen = ShotWithConsoleOpen(m_Game, promptly);
             const std::string lines = HistoryLineColours(seen);
             const bool grew = lines.size() == m_Lines.size() + newLines.size() &&
                               lines.compare(lines.size() - newLines.size(), newLines.size(), newLines) == 0;
@@ -168,7 +207,9 @@ TEST(DevConsoleEndToEndTest, GraveOpensEnterAnswersInColourAClickCopiesEscapeClo
     ASSERT_TRUE(console.Submit({"heal", "fly"}, "GGGR", &open)) << "green echoes and answer, then the red answer";
 
     // A click on the second line puts its text, without the two leading spaces, on the clipboard.
-    ASSERT_TRUE(game.Click(kConsoleLeft + 120, kHistoryTop + kLineHeight + kLineHeight / 2));
+    const std::vector<HistoryLine> lines = HistoryLines(open);
+    ASSERT_EQ(lines.size(), 4u);
+    ASSERT_TRUE(game.Click(kConsoleLeft + 120, (lines[1].top + lines[1].bottom) / 2));
     game.WaitFrames(4);
     EXPECT_EQ(ClipboardOf(game), "Player healed to 100 HP.");
 
@@ -245,10 +286,14 @@ TEST(DevConsoleEndToEndTest, SpaceLiftsTheViewIntoTheEmptySky) {
     std::this_thread::sleep_for(500ms);
     const GameScreenshot ground = game.TakeScreenshot();
     EXPECT_GE(NonClearShare(ground, 700, 895), 0.9);  // the spawn shows ground in its lower part
+    // The camera follows the player, who falls back into view of the ground within some 0.8 s of
+    // game time, so the sky is looked at in a picture taken as soon as the command has run, with
+    // the console still open, around it.
     ConsoleDriver console(game);
-    ASSERT_TRUE(console.Run("space", "GG"));
-    const GameScreenshot space = game.TakeScreenshot();
-    EXPECT_LE(NonClearShare(space, 0, 900), 0.02);  // 400 cells up nothing but air is in view
+    GameScreenshot space;
+    ASSERT_TRUE(console.Submit({"space"}, "GG", &space, true));
+    EXPECT_LE(NonClearShare(space, 0, 900, true), 0.02);  // 400 cells up nothing but air is in view
+    CloseConsole(game);
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
@@ -262,19 +307,47 @@ TEST(DevConsoleEndToEndTest, BossNextVisitsTheGuardianAtTheVolcanoHeart) {
 
 namespace {
 
-// Mean red of the pixels of a band that show water (blue well above red).
-double MeanWaterRed(const GameScreenshot& shot, int x0, int x1, int y0, int y1, int& samples) {
-    double sum = 0.0;
-    samples = 0;
+// The PostFX Tuning window opens at its first-use place, (60, 60), 360 wide. Under the interface
+// skin its title bar is 26 pixels tall, the window's padding 12, the "Water" header line 22, and
+// each row of fields 26 tall with 6 between rows.
+constexpr int kTuningFirstRowTop = 60 + 26 + 12 + 22;
+constexpr int kTuningRowPitch = 26 + 6;
+
+// The middle of a row of the tuning window: 0 "Sea foam", 2 "Sea deep", 12 the rebake button.
+int TuningRowMiddle(int row) {
+    return kTuningFirstRowTop + row * kTuningRowPitch + 13;
+}
+
+// Two pictures of one view, before and after the water was recoloured, compared over the sample
+// points of a band: those that showed water before (blue well above red) and the rest.
+struct WaterChange {
+    int waterSamples = 0;
+    double redBefore = 0.0;   // mean red of the water points, before ...
+    double redAfter = 0.0;    // ... and after
+    int otherSamples = 0;
+    int otherUnchanged = 0;   // points that were no water and kept their colour (the view stood still)
+};
+
+WaterChange CompareWater(const GameScreenshot& before, const GameScreenshot& after, int x0, int x1, int y0, int y1) {
+    WaterChange change;
     for (int y = y0; y < y1; y += 4) {
         for (int x = x0; x < x1; x += 4) {
-            const Rgb c = shot.At(x, y);
-            if (c[2] < c[0] + 30) continue;
-            sum += c[0];
-            ++samples;
+            const Rgb b = before.At(x, y), a = after.At(x, y);
+            if (b[2] >= b[0] + 30) {
+                ++change.waterSamples;
+                change.redBefore += b[0];
+                change.redAfter += a[0];
+                continue;
+            }
+            ++change.otherSamples;
+            if (std::abs(a[0] - b[0]) <= 12 && std::abs(a[1] - b[1]) <= 12 && std::abs(a[2] - b[2]) <= 12) ++change.otherUnchanged;
         }
     }
-    return samples ? sum / samples : 0.0;
+    if (change.waterSamples > 0) {
+        change.redBefore /= change.waterSamples;
+        change.redAfter /= change.waterSamples;
+    }
+    return change;
 }
 
 } // namespace
@@ -285,22 +358,26 @@ TEST(DevConsoleEndToEndTest, PostfxOpensTheTuningWindowAndANewSeaDeepRecoloursTh
     ASSERT_FALSE(cave.OceanBands().empty());
     const OceanBand& band = cave.OceanBands().front();
     const int seaX = band.from + (band.to - band.from) / 2;
+    const int seaFloorY = cave.SurfaceHeight(seaX);
 
     GameProcess game;
     ASSERT_TRUE(game.Start());
     ASSERT_TRUE(game.WaitForLogLine(kInGame)) << game.Log();
     ASSERT_NE(game.WaitForWindow(), 0u);
     game.TakeScreenshot();  // the window has the keyboard once a screenshot key gets through
-    // Well below sea level in the middle of an ocean, where the depth fade leans toward "Sea deep".
+    // Just above the sea floor in the middle of an ocean, where the depth fade leans toward "Sea
+    // deep". The player sinks through water and the camera follows it, so it is put where it
+    // comes to rest at once and both pictures show one view. So deep the light of day does not
+    // reach: "/reveal" takes the darkness away.
     ConsoleDriver console(game);
-    ASSERT_TRUE(console.Run("tp " + std::to_string(seaX) + " 150", "GG"));
-    game.WaitFrames(40);  // the sea's chunks come in and settle
+    ASSERT_TRUE(console.Run("tp " + std::to_string(seaX) + " " + std::to_string(seaFloorY - 20), "GG"));
+    ASSERT_TRUE(console.Run("reveal", "GG"));
+    game.WaitFrames(60);  // the sea's chunks come in and the player lands
     const GameScreenshot sea = game.TakeScreenshot();
 
     ASSERT_TRUE(console.Run("postfx", "GG"));
-    // The window opens at its first-use place, (60, 60), 360 wide. "Sea deep" is its third row
-    // of colours; a Ctrl+click on its red field lets a value be typed.
-    ASSERT_TRUE(game.Click(100, 174, "ctrl"));
+    // A Ctrl+click on the red field of "Sea deep", the third row, lets a value be typed.
+    ASSERT_TRUE(game.Click(100, TuningRowMiddle(2), "ctrl"));
     game.WaitFrames(4);
     ASSERT_TRUE(game.PressKey("ctrl+a"));
     ASSERT_TRUE(game.TypeText("255"));
@@ -308,17 +385,18 @@ TEST(DevConsoleEndToEndTest, PostfxOpensTheTuningWindowAndANewSeaDeepRecoloursTh
     ASSERT_TRUE(game.PressKey("Return"));
     game.WaitFrames(4);
     // Its last row holds "Rebake visible water colors".
-    ASSERT_TRUE(game.Click(90, 433));
+    ASSERT_TRUE(game.Click(90, TuningRowMiddle(12)));
     EXPECT_TRUE(game.WaitForLogLine("World::RebakeAllColors: rebaked ", 10s)) << game.Log();
     game.WaitFrames(3);
     const GameScreenshot red = game.TakeScreenshot();
 
-    // Right of the tuning window, the lower half of the view is deep sea.
-    int before = 0, after = 0;
-    const double redBefore = MeanWaterRed(sea, 500, 1590, 500, 890, before);
-    const double redAfter = MeanWaterRed(red, 500, 1590, 500, 890, after);
-    ASSERT_GT(before, 1000) << "no sea in view";
-    EXPECT_GT(redAfter, redBefore + 40.0) << "the sea kept its colour";
+    // Right of the tuning window, the upper half of the view is deep sea above the player.
+    const WaterChange change = CompareWater(sea, red, 500, 1590, 10, 440);
+    ASSERT_GT(change.waterSamples, 1000) << "no sea in view";
+    if (change.otherSamples >= 100) {
+        EXPECT_GE(change.otherUnchanged, change.otherSamples * 9 / 10) << "the view moved between the pictures";
+    }
+    EXPECT_GT(change.redAfter, change.redBefore + 40.0) << "the sea kept its colour";
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }

@@ -148,6 +148,10 @@ TEST(FirstPictureTest, TheCollisionViewTintsEveryNonAirCellAndNothingElse) {
     ASSERT_TRUE(debug.WaitForLogLine("Developer override: debug view 3")) << debug.Log();
     ASSERT_TRUE(WaitForPerfLines(plain, 1)) << plain.Log();
     ASSERT_TRUE(WaitForPerfLines(debug, 1)) << debug.Log();
+    // The camera eases onto the player, and a loaded machine's slow frames advance the game only
+    // so far each: both games need some frames of their own before their views agree.
+    plain.WaitFrames(60);
+    debug.WaitFrames(60);
     const Screenshot before = plain.TakeScreenshot();
     const Screenshot after = debug.TakeScreenshot();
     ASSERT_EQ(before.width, after.width);

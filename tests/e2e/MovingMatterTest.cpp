@@ -1,12 +1,14 @@
 // End to end: in a closed chamber deep underground the game is dark but for a torch and the
-// player; a line of blast powder lit 3 s in goes off and leaves a crater by the torch; a stone
+// player; a line of blast powder lit 5 s in goes off and leaves a crater by the torch; a stone
 // slab falls, lands and rests; the boarded vessel lands, burns its fuel on Space and moves left on
-// A; and quitting while aboard shuts down cleanly. The game reports the counts once a second.
+// A with the camera following its pilot; and quitting while aboard shuts down cleanly. The game
+// reports the counts and the view's centre once a second.
 #include "tests/support/GameProcess.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <cmath>
 #include <chrono>
 #include <csignal>
 #include <cstdio>
@@ -33,6 +35,7 @@ struct Report {
     float vesselX = 0.0f, vesselY = 0.0f;
     int fuel = 0;
     int grounded = 0;
+    float viewX = 0.0f, viewY = 0.0f;  // the camera's centre, world cells
 };
 
 std::optional<Placement> FindPlacement(const GameProcess& game) {
@@ -54,9 +57,9 @@ std::optional<Report> Latest(const GameProcess& game) {
         Report r;
         if (std::sscanf(message.c_str(),
                         "[Scenario] moving-matter after %ds: powder %d, slab (%f, %f) resting %d, vessel (%f, %f) fuel %d "
-                        "grounded %d",
+                        "grounded %d, view (%f, %f)",
                         &r.seconds, &r.powder, &r.slabX, &r.slabY, &r.slabResting, &r.vesselX, &r.vesselY, &r.fuel,
-                        &r.grounded) == 9) {
+                        &r.grounded, &r.viewX, &r.viewY) == 11) {
             latest = r;
         }
     }
@@ -75,11 +78,18 @@ std::optional<Report> WaitForReport(GameProcess& game, const std::function<bool(
     return now;
 }
 
-// The brightest channel over a square of pixels around the screen position of a world cell; the
-// camera looks at the chamber's centre.
-int Brightest(const GameScreenshot& shot, const Placement& p, int worldX, int worldY, int halfSide) {
-    const int cx = shot.width / 2 + (worldX - p.chamberX) * kCellPixels + 1;
-    const int cy = shot.height / 2 + (worldY - p.chamberY) * kCellPixels + 1;
+// The pixel at the middle of a world cell, for a camera centred on view (the game reports it).
+int PixelX(const GameScreenshot& shot, const Report& view, int worldX) {
+    return shot.width / 2 + static_cast<int>(std::floor((static_cast<float>(worldX) + 0.5f - view.viewX) * kCellPixels));
+}
+int PixelY(const GameScreenshot& shot, const Report& view, int worldY) {
+    return shot.height / 2 + static_cast<int>(std::floor((static_cast<float>(worldY) + 0.5f - view.viewY) * kCellPixels));
+}
+
+// The brightest channel over a square of pixels around the screen position of a world cell.
+int Brightest(const GameScreenshot& shot, const Report& view, int worldX, int worldY, int halfSide) {
+    const int cx = PixelX(shot, view, worldX);
+    const int cy = PixelY(shot, view, worldY);
     int brightest = 0;
     for (int y = std::max(0, cy - halfSide); y <= std::min(shot.height - 1, cy + halfSide); ++y) {
         for (int x = std::max(0, cx - halfSide); x <= std::min(shot.width - 1, cx + halfSide); ++x) {
@@ -91,15 +101,14 @@ int Brightest(const GameScreenshot& shot, const Placement& p, int worldX, int wo
 }
 
 // Pixels of the rectangle of world cells [x0, x1] x [y0, y1] whose colour differs between the
-// two pictures by more than a little.
-int ChangedPixels(const GameScreenshot& a, const GameScreenshot& b, const Placement& p, int x0, int x1, int y0, int y1) {
+// two pictures by more than a little; each picture is read against the view it was taken from.
+int ChangedPixels(const GameScreenshot& a, const Report& viewA, const GameScreenshot& b, const Report& viewB, int x0, int x1,
+                  int y0, int y1) {
     int changed = 0;
     for (int wy = y0; wy <= y1; ++wy) {
         for (int wx = x0; wx <= x1; ++wx) {
-            const int px = a.width / 2 + (wx - p.chamberX) * kCellPixels + 1;
-            const int py = a.height / 2 + (wy - p.chamberY) * kCellPixels + 1;
-            const Rgb ca = a.At(px, py);
-            const Rgb cb = b.At(px, py);
+            const Rgb ca = a.At(PixelX(a, viewA, wx), PixelY(a, viewA, wy));
+            const Rgb cb = b.At(PixelX(b, viewB, wx), PixelY(b, viewB, wy));
             if (std::abs(ca[0] - cb[0]) + std::abs(ca[1] - cb[1]) + std::abs(ca[2] - cb[2]) > 20) ++changed;
         }
     }
@@ -118,13 +127,23 @@ TEST(MovingMatterTest, ABlastACrateringAFallingSlabAndAFlownVesselInTheDark) {
     EXPECT_EQ(p.powder, 20);
     ASSERT_TRUE(game.WaitForLogLine("Boarded vessel!")) << game.Log();
 
+    // The camera follows the pilot: once the vessel has stood on the floor for a second, the view
+    // rests on it until the vessel flies again (but for the last fraction of a cell by which the
+    // landed hull may still settle).
+    const std::optional<Report> settled =
+        WaitForReport(game, [](const Report& r) { return r.seconds >= 2 && r.grounded == 1 && r.powder == 20; });
+    ASSERT_TRUE(settled.has_value()) << game.Log();
+    ASSERT_EQ(settled->grounded, 1) << game.Log();
+    EXPECT_GT(settled->viewX, static_cast<float>(p.chamberX + 20)) << "the view is not on the vessel";
+
     // Before the fuse burns: dark away from the torch and the player, the torch itself lit.
     const GameScreenshot before = game.TakeScreenshot();
     ASSERT_FALSE(before.pixels.empty());
     EXPECT_EQ(game.Log().find("the powder is lit"), std::string::npos) << "the picture came too late to show the dark";
-    EXPECT_LE(Brightest(before, p, p.chamberX - 60, p.chamberY - 35, 6), 12);
-    EXPECT_LE(Brightest(before, p, p.chamberX + 10, p.chamberY + 20, 6), 12);
-    EXPECT_GE(Brightest(before, p, p.torchX, p.torchY, 1), 90);
+    const Report view = *Latest(game);
+    EXPECT_LE(Brightest(before, view, p.chamberX - 60, p.chamberY - 35, 6), 12);
+    EXPECT_LE(Brightest(before, view, p.chamberX + 10, p.chamberY + 20, 6), 12);
+    EXPECT_GE(Brightest(before, view, p.torchX, p.torchY, 1), 90);
 
     // The powder goes: a crater in the floor beside the torch, which itself survives.
     std::optional<Report> now = WaitForReport(game, [](const Report& r) { return r.powder == 0; });
@@ -133,9 +152,13 @@ TEST(MovingMatterTest, ABlastACrateringAFallingSlabAndAFlownVesselInTheDark) {
     std::this_thread::sleep_for(std::chrono::milliseconds(1200));  // the flash fades
     const GameScreenshot after = game.TakeScreenshot();
     ASSERT_FALSE(after.pixels.empty());
-    const int floorChanged = ChangedPixels(before, after, p, p.torchX + 12, p.torchX + 26, p.torchY + 2, p.torchY + 4);
+    const Report afterView = *Latest(game);
+    EXPECT_NEAR(afterView.viewX, view.viewX, 1.0f) << "the view left the standing vessel";
+    EXPECT_NEAR(afterView.viewY, view.viewY, 1.0f) << "the view left the standing vessel";
+    const int floorChanged =
+        ChangedPixels(before, view, after, afterView, p.torchX + 12, p.torchX + 26, p.torchY + 2, p.torchY + 4);
     EXPECT_GT(floorChanged, 15 * 3 / 2) << "no crater in the floor below the powder";
-    EXPECT_LE(ChangedPixels(before, after, p, p.chamberX + 70, p.chamberX + 85, p.chamberY + 46, p.chamberY + 47), 3)
+    EXPECT_LE(ChangedPixels(before, view, after, afterView, p.chamberX + 70, p.chamberX + 85, p.chamberY + 46, p.chamberY + 47), 3)
         << "the far end of the floor is as it was";
 
     // The slab rests on the floor; the vessel stands on it.
@@ -162,6 +185,7 @@ TEST(MovingMatterTest, ABlastACrateringAFallingSlabAndAFlownVesselInTheDark) {
     ASSERT_TRUE(game.KeyUp("a"));
     ASSERT_TRUE(now.has_value());
     EXPECT_LT(now->vesselX, start->vesselX - 5.0f) << game.Log();
+    EXPECT_LT(now->viewX, start->viewX - 2.0f) << "the camera did not follow the pilot";
 
     // Quitting aboard, with a body in the world: the vessel is baked and everything is released.
     game.Signal(SIGTERM);

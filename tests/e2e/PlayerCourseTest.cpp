@@ -101,7 +101,8 @@ TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     EXPECT_LT(burnt->hp, 100) << game.Log();
     EXPECT_GT(burnt->x, 90.0f) << "at the magma end of the pit";
 
-    // Death, and the return to the spawn point 3 s later.
+    // Death, and the return to the spawn point 3 s later. The magma takes some 15 s of game time to
+    // burn 100 HP away, and a machine busy with other games draws few frames of at most 0.033 s.
     ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: died at", std::chrono::seconds(150))) << game.Log();
     ASSERT_TRUE(game.KeyUp("d"));
     ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course: back at x 0.5 y -8.0", std::chrono::seconds(60)))

@@ -7,7 +7,9 @@
 #include "gameplay/Player.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedSdlVariable.h"
+#include "world/ExplosionSystem.h"
 #include "world/MaterialDatabase.h"
+#include "world/PhysicsBodySystem.h"
 #include "world/World.h"
 #include "worldgen/CaveWorldGenerator.h"
 #include "worldgen/WorldGenSettings.h"
@@ -36,6 +38,8 @@ struct Bench {
     CraftingSystem crafting;
     WorldGenSettings settings;
     Camera camera;
+    PhysicsBodySystem bodies;      // handed to the commands only by the rows that want them
+    ExplosionSystem explosions;
     bool fly = false, glider = false, sled = false, jetpack = false, rocket = false;
     bool postFx = false, reveal = false, follow = false;
     DevConsoleTargets targets;
@@ -580,5 +584,73 @@ TEST_F(DevConsoleCommandsTest, CommandsOfSystemsNotInThisBuildSayWhatIsMissing) 
         {"/body 4 4", {{"Usage: /body <w> <h> <material>", R}}},
         {"/body 100 0 unobtainium", {{"Unknown material: unobtainium", R}}},
         {"/body 100 0 iron ore", {{"Bodies unavailable.", R}}},
+    });
+}
+
+TEST_F(DevConsoleCommandsTest, BoomGoesOffAtTheAimAndBodyDropsASlabOverThePlayer) {
+    const auto withExplosions = [](Bench& b) {
+        b.targets.explosions = &b.explosions;
+        b.targets.aimTracked = true;
+        b.player.aimX = 130.0f;
+        b.player.aimY = -5.0f;
+    };
+    const auto oneRequest = [](float radius) {
+        return [radius](const Bench& b) {
+            ASSERT_EQ(b.explosions.PendingRequests().size(), 1u);
+            const ExplosionRequest& request = b.explosions.PendingRequests().front();
+            EXPECT_EQ(request.x, 130.0f);
+            EXPECT_EQ(request.y, -5.0f);
+            EXPECT_EQ(request.radius, radius);
+            EXPECT_EQ(request.power, radius * 4.0f);
+        };
+    };
+    const auto withBodies = [](Bench& b) { b.targets.bodies = &b.bodies; };
+    // The one body spawned, w x h cells of the material, centred over the player (100, 20) and
+    // 40 cells above its top.
+    const auto oneBody = [](int w, int h, const char* material) {
+        return [=](const Bench& b) {
+            ASSERT_EQ(b.bodies.Count(), 1);
+            const PhysicsBody& body = b.bodies.Bodies().front();
+            EXPECT_EQ(body.width, w);
+            EXPECT_EQ(body.height, h);
+            EXPECT_EQ(body.x, 100.0f - static_cast<float>(w) * 0.5f);
+            EXPECT_EQ(body.y, 20.0f - 40.0f - static_cast<float>(h));
+            EXPECT_EQ(body.cells, std::vector<std::uint8_t>(static_cast<std::size_t>(w * h), MaterialDatabase::FindIdByName(material)));
+        };
+    };
+    const std::string spawned = D("Body spawned overhead ", " heads up!");
+    Run({
+        {"/boom 500", {{"Boom queued.", G}}, withExplosions, oneRequest(60.0f)},
+        {"/boom", {{"Boom queued.", G}}, withExplosions, oneRequest(12.0f)},
+        {"/boom big", {{"Boom queued.", G}}, withExplosions, oneRequest(12.0f)},
+        {"/boom 1", {{"Boom queued.", G}}, withExplosions, oneRequest(2.0f)},
+        // Without an aim point that follows the cursor there is nowhere to put it.
+        {"/boom 20", {{"Explosions unavailable.", R}},
+         [&](Bench& b) {
+             withExplosions(b);
+             b.targets.aimTracked = false;
+         },
+         [](const Bench& b) { EXPECT_TRUE(b.explosions.PendingRequests().empty()); }},
+
+        {"/body 100 0 iron ore", {{spawned, G}}, withBodies, oneBody(64, 1, "iron_ore")},
+        {"/body 3 2 stone", {{spawned, G}}, withBodies, oneBody(3, 2, "stone")},
+        {"/body wide 5 stone", {{spawned, G}}, withBodies, oneBody(1, 1, "stone")},
+        {"/body 4 4 unobtainium", {{"Unknown material: unobtainium", R}}, withBodies,
+         [](const Bench& b) { EXPECT_EQ(b.bodies.Count(), 0); }},
+        {"/body 4 4 stone", {{"World unavailable.", R}},
+         [&](Bench& b) {
+             withBodies(b);
+             b.targets.world = nullptr;
+         },
+         [](const Bench& b) { EXPECT_EQ(b.bodies.Count(), 0); }},
+        // Every place taken by a body still falling (none rests to make room): the new one is refused.
+        {"/body 4 4 stone", {{"Spawn failed (cap/invalid).", R}},
+         [&](Bench& b) {
+             withBodies(b);
+             for (int i = 0; i < PhysicsBodySystem::kMaxBodies; ++i) {
+                 ASSERT_GE(b.bodies.SpawnBody({MaterialDatabase::FindIdByName("stone")}, 1, 1, static_cast<float>(i * 4), -300.0f, *b.targets.world), 0);
+             }
+         },
+         [](const Bench& b) { EXPECT_EQ(b.bodies.Count(), PhysicsBodySystem::kMaxBodies); }},
     });
 }
