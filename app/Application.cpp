@@ -302,15 +302,7 @@ void Application::InitializeWorldSystems() {
     m_FogOff = false;
 
     m_WorldReady = true;
-    float chamberX = 0.0f, chamberY = 0.0f;
-    int consoleX = 0, consoleY = 0;
-    if (m_MatterScenario.Begin(m_World, m_Bodies, m_Player.x, m_Player.y, chamberX, chamberY, consoleX, consoleY)) {
-        m_Camera.m_X = chamberX;
-        m_Camera.m_Y = chamberY;
-        BoardVesselAt(consoleX, consoleY);
-    } else {
-        m_TestScenario.Begin(ScenarioSystems(), m_Camera.m_X, m_Camera.m_Y);
-    }
+    m_TestScenario.Begin(ScenarioSystems(), m_Camera.m_X, m_Camera.m_Y);
     Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", m_Scene.name));
     ApplyDeveloperOverrides();
 }

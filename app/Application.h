@@ -5,7 +5,6 @@
 // declaration order and destroyed in reverse, the Window last.
 #pragma once
 
-#include "app/MovingMatterScenario.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/TestScenario.h"
@@ -164,7 +163,11 @@ private:
     // The creature systems in their fixed order, each cleared (and, entering a world, initialised).
     void ResetCreatures(bool initialize);
     // The systems a test scenario builds in and watches.
-    ScenarioContext ScenarioSystems() { return {m_World, m_Fire, m_Player, m_Drops, m_Inventory}; }
+    ScenarioContext ScenarioSystems() {
+        return {m_World,  m_Fire,   m_Player,         m_Drops,
+                m_Inventory, m_Bodies, m_Camera, m_BoardedVehicle,
+                [this](int consoleX, int consoleY) { return BoardVesselAt(consoleX, consoleY); }};
+    }
     // The eight hostile kinds, for the systems that spawn or hunt with them.
     HostileSystems HostileKinds();
     void UpdateBoardedVessel(float dt);
@@ -281,5 +284,4 @@ private:
     std::vector<PointLight> m_FireplaceLights;  // this frame's fireplace lights (slimes and bats keep out)
     bool m_FogOffApplied = false;        // m_FogOff as the update last applied it
     float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off
-    MovingMatterScenario m_MatterScenario;      // the end-to-end chamber of blasts, bodies and a vessel
 };

@@ -170,7 +170,6 @@ void Application::Update(float dt) {
     m_Drops.Update(dt, m_Player, m_World, &m_Inventory);
     m_FloatingTexts.Update(dt);
     m_TestScenario.Update(ScenarioSystems(), dt);
-    m_MatterScenario.Update(m_World, m_Bodies, m_BoardedVehicle, m_Camera, dt);
 
     MarkStep(34);
     if (playing) UpdateTutorialContext(dt);

@@ -4,6 +4,7 @@
 #include "app/scenarios/DiggingScenario.h"
 #include "app/scenarios/FurnitureScanScenario.h"
 #include "app/scenarios/LivingWorldScenario.h"
+#include "app/scenarios/MovingMatterScenario.h"
 #include "app/scenarios/PlayerCourseScenario.h"
 #include "app/scenarios/UiSkinScenario.h"
 #include "core/FloatToInt.h"
@@ -32,6 +33,10 @@ const ScenarioEntry kScenarios[] = {
     {"player-course",
      [](ScenarioContext& game, int x, int y) -> std::unique_ptr<Scenario> {
          return std::make_unique<PlayerCourseScenario>(game, x, y);
+     }},
+    {"moving-matter",
+     [](ScenarioContext& game, int, int) -> std::unique_ptr<Scenario> {
+         return std::make_unique<MovingMatterScenario>(game);
      }},
     {"digging",
      [](ScenarioContext& game, int x, int y) -> std::unique_ptr<Scenario> {

@@ -3,7 +3,7 @@
 // darkness with 14 lights), and one frame of the end-to-end chamber (a torch, blast powder, a
 // slab and a boarded vessel): the world update of the frame, and its render pass with and without
 // the lighting, to set against the 16.7 ms of a 60 Hz frame.
-#include "app/MovingMatterScenario.h"
+#include "app/scenarios/MovingMatterScenario.h"
 #include "bench/ShippedContent.h"
 #include "core/Camera.h"
 #include "core/GlApi.h"
@@ -72,10 +72,10 @@ struct Chamber {
     float centreY = 0.0f;
 
     Chamber() {
-        MovingMatterScenario scenario;
-        int consoleX = 0, consoleY = 0;
-        scenario.Build(world, bodies, 800.0f, -60.0f, centreX, centreY, consoleX, consoleY);
-        vessel->Lift(world, consoleX, consoleY);
+        const MovingMatterChamber chamber = MovingMatterScenario::BuildChamber(world, bodies, 800.0f, -60.0f);
+        centreX = chamber.centreX;
+        centreY = chamber.centreY;
+        vessel->Lift(world, chamber.consoleX, chamber.consoleY);
         explosions.Init(&world, nullptr, nullptr, &particles, nullptr);
         explosions.SetBodies(&bodies);
         simulation.SetExplosions(&explosions);

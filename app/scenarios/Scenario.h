@@ -5,10 +5,14 @@
 // second of game time. TestScenario picks one from the environment; the shipped game never runs any.
 #pragma once
 
+#include <functional>
+
 class Camera;
+class CellVehicle;
 class DropSystem;
 class FireSystem;
 class Inventory;
+class PhysicsBodySystem;
 class Player;
 class World;
 
@@ -19,6 +23,10 @@ struct ScenarioContext {
     Player& player;
     DropSystem& drops;
     Inventory& inventory;
+    PhysicsBodySystem& bodies;
+    Camera& camera;
+    const CellVehicle* boardedVessel;               // the piloted vessel, null when none
+    std::function<bool(int, int)> boardVessel;      // lifts the craft whose console is at (x, y), boards it
 };
 
 class Scenario {

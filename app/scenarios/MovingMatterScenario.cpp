@@ -1,17 +1,16 @@
 // MovingMatterScenario: building the chamber, the fuse and the reports.
-#include "app/MovingMatterScenario.h"
+#include "app/scenarios/MovingMatterScenario.h"
 
 #include "core/Camera.h"
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
 #include "core/Logger.h"
+#include "gameplay/Player.h"
 #include "world/CellVehicle.h"
 #include "world/MaterialDatabase.h"
 #include "world/PhysicsBodySystem.h"
 #include "world/World.h"
 
-#include <cstdlib>
-#include <string>
 #include <vector>
 
 namespace {
@@ -33,83 +32,84 @@ constexpr int kHullHeight = 3;
 
 } // namespace
 
-bool MovingMatterScenario::Begin(World& world, PhysicsBodySystem& bodies, float spawnX, float spawnY, float& centreX,
-                                 float& centreY, int& consoleX, int& consoleY) {
-    const char* name = std::getenv("ORVANE_TEST_SCENARIO");
-    if (!name || std::string(name) != kName) return false;
-    Build(world, bodies, spawnX, spawnY, centreX, centreY, consoleX, consoleY);
-    return true;
+MovingMatterScenario::MovingMatterScenario(ScenarioContext& game) {
+    const MovingMatterChamber chamber = BuildChamber(game.world, game.bodies, game.player.x, game.player.y);
+    m_CentreX = FloorToInt(chamber.centreX);
+    m_CentreY = FloorToInt(chamber.centreY);
+    game.camera.m_X = chamber.centreX;
+    game.camera.m_Y = chamber.centreY;
+    game.boardVessel(chamber.consoleX, chamber.consoleY);
 }
 
-void MovingMatterScenario::Build(World& world, PhysicsBodySystem& bodies, float spawnX, float spawnY, float& centreX,
-                                 float& centreY, int& consoleX, int& consoleY) {
-    m_CentreX = FloorToInt(spawnX);
-    m_CentreY = FloorToInt(spawnY) + kDepth;
+MovingMatterChamber MovingMatterScenario::BuildChamber(World& world, PhysicsBodySystem& bodies, float spawnX,
+                                                      float spawnY) {
+    const int centreX = FloorToInt(spawnX);
+    const int centreY = FloorToInt(spawnY) + kDepth;
     const std::uint8_t stone = MaterialDatabase::FindIdByName("stone");
     const std::uint8_t torch = MaterialDatabase::FindIdByName("torch");
-    m_PowderId = MaterialDatabase::FindIdByName("blast_powder");
-    m_FireId = MaterialDatabase::FindIdByName("fire");
+    const std::uint8_t powder = MaterialDatabase::FindIdByName("blast_powder");
+    MovingMatterChamber chamber;
+    int& consoleX = chamber.consoleX;
+    int& consoleY = chamber.consoleY;
 
     // Built at once on this thread, so the chamber does not wait for the worker.
     const int reachX = kHalfWidth + kWall + 16;
     const int reachY = kHalfHeight + kWall + 16;
-    for (int cy = (m_CentreY - reachY) >> 8; cy <= (m_CentreY + reachY) >> 8; ++cy) {
-        for (int cx = (m_CentreX - reachX) >> 8; cx <= (m_CentreX + reachX) >> 8; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
+    for (int cy = (centreY - reachY) >> 8; cy <= (centreY + reachY) >> 8; ++cy) {
+        for (int cx = (centreX - reachX) >> 8; cx <= (centreX + reachX) >> 8; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
     }
     for (int dy = -kHalfHeight - kWall; dy <= kHalfHeight + kWall; ++dy) {
         for (int dx = -kHalfWidth - kWall; dx <= kHalfWidth + kWall; ++dx) {
             const bool wall = dx < -kHalfWidth || dx > kHalfWidth || dy < -kHalfHeight || dy > kHalfHeight;
-            world.SetCell(m_CentreX + dx, m_CentreY + dy, wall ? stone : 0);
+            world.SetCell(centreX + dx, centreY + dy, wall ? stone : 0);
         }
     }
-    world.SetCell(m_CentreX + kTorchX, m_CentreY + kFloorRow, torch);
+    world.SetCell(centreX + kTorchX, centreY + kFloorRow, torch);
     // In a groove of the floor, so the loose powder cannot slide along it toward the torch.
-    for (int i = 0; i < kPowderCells; ++i) world.SetCell(m_CentreX + kPowderFirstX + i, m_CentreY + kFloorRow + 1, m_PowderId);
+    for (int i = 0; i < kPowderCells; ++i) world.SetCell(centreX + kPowderFirstX + i, centreY + kFloorRow + 1, powder);
 
-    bodies.SpawnBody(std::vector<std::uint8_t>(8, stone), 4, 2, static_cast<float>(m_CentreX + kSlabX),
-                     static_cast<float>(m_CentreY + kSlabY), world);
+    bodies.SpawnBody(std::vector<std::uint8_t>(8, stone), 4, 2, static_cast<float>(centreX + kSlabX),
+                     static_cast<float>(centreY + kSlabY), world);
 
     // The vessel: a hull with the console in its middle and five by two fuel on top.
     for (int dy = 0; dy < kHullHeight; ++dy) {
-        for (int dx = 0; dx < kHullWidth; ++dx) world.SetCell(m_CentreX + kHullLeft + dx, m_CentreY + kHullTop + dy, stone);
+        for (int dx = 0; dx < kHullWidth; ++dx) world.SetCell(centreX + kHullLeft + dx, centreY + kHullTop + dy, stone);
     }
-    consoleX = m_CentreX + kHullLeft + kHullWidth / 2;
-    consoleY = m_CentreY + kHullTop + 1;
+    consoleX = centreX + kHullLeft + kHullWidth / 2;
+    consoleY = centreY + kHullTop + 1;
     world.SetCell(consoleX, consoleY, 83);
     for (int dy = 1; dy <= 2; ++dy) {
-        for (int dx = 2; dx < kHullWidth - 2; ++dx) world.SetCell(m_CentreX + kHullLeft + dx, m_CentreY + kHullTop - dy, 81);
+        for (int dx = 2; dx < kHullWidth - 2; ++dx) world.SetCell(centreX + kHullLeft + dx, centreY + kHullTop - dy, 81);
     }
 
-    centreX = static_cast<float>(m_CentreX);
-    centreY = static_cast<float>(m_CentreY);
-    m_Running = true;
+    chamber.centreX = static_cast<float>(centreX);
+    chamber.centreY = static_cast<float>(centreY);
     Logger::Log(LogLevel::INFO, LogFormat("[Scenario] moving-matter placed: chamber at ({}, {}), torch at ({}, {}), "
                                           "powder {} in the floor, console at ({}, {})",
-                                          m_CentreX, m_CentreY, m_CentreX + kTorchX, m_CentreY + kFloorRow, kPowderCells,
+                                          centreX, centreY, centreX + kTorchX, centreY + kFloorRow, kPowderCells,
                                           consoleX, consoleY));
+    return chamber;
 }
 
-void MovingMatterScenario::Update(World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel,
-                                  const Camera& camera, float dt) {
-    if (!m_Running) return;
-    m_Clock += dt;
+void MovingMatterScenario::Update(ScenarioContext& game, float dt) {
+    const bool reportDue = ReportDue(dt);
     if (!m_Lit && m_Clock >= kFireSeconds) {
         // A flame above the end of the line: the simulation finds the powder beside it.
         m_Lit = true;
-        world.SetCell(m_CentreX + kPowderFirstX + kPowderCells - 1, m_CentreY + kFloorRow, m_FireId);
+        game.world.SetCell(m_CentreX + kPowderFirstX + kPowderCells - 1, m_CentreY + kFloorRow,
+                           MaterialDatabase::FindIdByName("fire"));
         Logger::Log(LogLevel::INFO, "[Scenario] moving-matter: the powder is lit");
     }
-    if (m_Clock < m_NextReport) return;
-    m_NextReport += 1.0f;
-    Report(world, bodies, vessel, camera);
+    if (reportDue) Report(game.world, game.bodies, game.boardedVessel, game.camera);
 }
 
 void MovingMatterScenario::Report(const World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel,
                                   const Camera& camera) const {
+    const std::uint8_t powderId = MaterialDatabase::FindIdByName("blast_powder");
     int powder = 0;
     for (int dy = -kHalfHeight; dy <= kFloorRow + 1; ++dy) {  // the inside and the groove
         for (int dx = -kHalfWidth; dx <= kHalfWidth; ++dx) {
-            powder += world.GetCell(m_CentreX + dx, m_CentreY + dy).material == m_PowderId ? 1 : 0;
+            powder += world.GetCell(m_CentreX + dx, m_CentreY + dy).material == powderId ? 1 : 0;
         }
     }
     const PhysicsBody* slab = bodies.Bodies().empty() ? nullptr : &bodies.Bodies().front();

@@ -10,42 +10,40 @@
 // a picture is read against it). The shipped game never sets the variable.
 #pragma once
 
+#include "app/scenarios/Scenario.h"
+
 #include <cstdint>
 
-class Camera;
 class CellVehicle;
-class PhysicsBodySystem;
-class World;
 
-class MovingMatterScenario {
+// Where the chamber was built, world cells.
+struct MovingMatterChamber {
+    float centreX = 0.0f;  // the chamber's middle (where the camera starts)
+    float centreY = 0.0f;
+    int consoleX = 0;      // the vessel's console, to board at
+    int consoleY = 0;
+};
+
+class MovingMatterScenario final : public Scenario {
 public:
-    static constexpr const char* kName = "moving-matter";
     static constexpr int kDepth = 250;         // rows below the spawn
     // Long enough for the vessel to land and the camera to settle on its pilot, so that a picture
     // of the dark chamber can be taken before the blast.
     static constexpr float kFireSeconds = 5.0f;
 
-    // Builds the chamber when the environment asks for this scenario; false otherwise. Hands back
-    // the chamber's centre (where the camera starts) and the console to board at.
-    bool Begin(World& world, PhysicsBodySystem& bodies, float spawnX, float spawnY, float& centreX, float& centreY,
-               int& consoleX, int& consoleY);
+    // Builds the chamber under the player, puts the camera on it and boards the vessel.
+    explicit MovingMatterScenario(ScenarioContext& game);
 
-    // Builds the chamber whatever the environment says (the benchmarks build it this way).
-    void Build(World& world, PhysicsBodySystem& bodies, float spawnX, float spawnY, float& centreX, float& centreY,
-               int& consoleX, int& consoleY);
+    // Builds the chamber 250 rows under (spawnX, spawnY) without a scenario (the benchmarks use it).
+    static MovingMatterChamber BuildChamber(World& world, PhysicsBodySystem& bodies, float spawnX, float spawnY);
 
     // Lights the powder when its time comes and reports once a second.
-    void Update(World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel, const Camera& camera, float dt);
+    void Update(ScenarioContext& game, float dt) override;
 
 private:
     void Report(const World& world, const PhysicsBodySystem& bodies, const CellVehicle* vessel, const Camera& camera) const;
 
-    bool m_Running = false;       // the chamber was built
     bool m_Lit = false;           // the powder was set alight
     int m_CentreX = 0;            // the chamber's middle, world cells
     int m_CentreY = 0;
-    float m_Clock = 0.0f;         // game seconds since it was built
-    float m_NextReport = 1.0f;
-    std::uint8_t m_PowderId = 0;  // the materials it places and counts
-    std::uint8_t m_FireId = 0;
 };
