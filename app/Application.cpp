@@ -7,9 +7,12 @@
 #include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Screenshot.h"
+#include "gameplay/ItemRegistry.h"
 #include "gameplay/PlantDatabase.h"
 #include "gameplay/ToolDatabase.h"
 #include "render/HealthBars.h"
+#include "render/HeldSpriteLoader.h"
+#include "render/PlayerAnimTiming.h"
 #include "ui/ItemIconAtlas.h"
 #include "ui/LurrinUI.h"
 #include "ui/RadarIcons.h"
@@ -150,6 +153,10 @@ bool Application::Initialize() {
     ItemIconAtlas::Initialize("data");
     LurrinUI::Load("data");
     RadarIcons::Load("data");
+    HeldSpriteLoader::LoadAll("data", [](std::uint8_t item) { return ItemRegistry::GetItemInfo(item).isTool; });
+
+    // No scene files are read yet; the player's animation timing comes where they would end.
+    PlayerAnimTiming::Load("data/player_anim.json");
 
     // The world generator named by the scene, and where the player starts.
     m_WorldGenSettings.seed = DefaultScene::kSeed;

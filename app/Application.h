@@ -142,6 +142,7 @@ private:
     std::uint8_t m_CurrentTool = 1;      // ToolDatabase id of the tool in use
     WorldViewOverlays m_Overlays;        // chunk grid and debug view of the world renderer
     Player m_Player;                     // the player body
+    PlayerGear m_Gear;                   // glider, sled, jetpack, rocket and bow: all off until they are built
     EditorPlayState m_EditorPlayState = EditorPlayState::Editing;
     WorldGenSettings m_WorldGenSettings; // the generator settings of the current world
     Inventory m_Inventory;               // the player's bag and worn items

@@ -166,6 +166,8 @@ bool WorldRenderer::Initialize() {
     ShaderProgram::Unbind();
     m_MainModelLocation = glGetUniformLocation(m_MainProgram.GetId(), "u_Model");
     m_DebugModelLocation = glGetUniformLocation(m_DebugProgram.GetId(), "u_Model");
+    m_LineModelLocation = glGetUniformLocation(m_LineProgram.GetId(), "u_Model");
+    m_LineColorLocation = glGetUniformLocation(m_LineProgram.GetId(), "u_Color");
 
     m_CreatureSheets.Load();  // kinds without a sheet are drawn procedurally
     m_Initialized = true;
@@ -238,8 +240,11 @@ void WorldRenderer::Shutdown() {
     deleteArray(m_OutlineVao);
     deleteBuffer(m_OutlineVbo);
     m_CreatureSheets.Clear();  // frame textures, likewise
+    m_PlayerSheet.ReleaseTexture();  // its composed frame's texture would outlive the context
     m_MainModelLocation = -1;
     m_DebugModelLocation = -1;
+    m_LineModelLocation = -1;
+    m_LineColorLocation = -1;
     m_Initialized = false;
     Logger::Log(LogLevel::INFO, "WorldRenderer shut down");
 }
@@ -345,31 +350,6 @@ void WorldRenderer::DrawPixelBuffer(PixelBuffer& buffer, float x, float y, const
              static_cast<float>(buffer.GetHeight()) / kChunkSize);
     glBindVertexArray(m_QuadVao);
     buffer.Bind(0);
-    DrawQuad();
-    glBindVertexArray(0);
-    ShaderProgram::Unbind();
-}
-
-void WorldRenderer::RenderPlayer(const PlayerDrawState& player, const Camera& camera, const Window& window) {
-    if (!m_Initialized) return;
-    // Warm yellow; greyed while dead, and flushed red for the moment after a hit.
-    float red = 0.95f, green = 0.78f, blue = 0.30f;
-    if (player.dead) {
-        red = green = blue = 0.45f;
-    } else if (player.hurtFlash > 0.0f) {
-        red = 1.0f;
-        green = 0.35f;
-        blue = 0.30f;
-    }
-    float viewProj[16];
-    camera.BuildViewProjection(viewProj, window.GetWidth(), window.GetHeight());
-    m_LineProgram.Bind();
-    m_LineProgram.SetMat4("u_ViewProj", viewProj);
-    m_LineProgram.SetVec4("u_Color", red, green, blue, 1.0f);
-    // The shared quad is 256 model units a side; its texture coordinates are ignored here.
-    SetModel(glGetUniformLocation(m_LineProgram.GetId(), "u_Model"), player.x - 2.0f, player.y, 4.0f / kChunkSize,
-             8.0f / kChunkSize);
-    glBindVertexArray(m_QuadVao);
     DrawQuad();
     glBindVertexArray(0);
     ShaderProgram::Unbind();
