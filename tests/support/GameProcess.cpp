@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <csignal>
 #include <cstdio>
 #include <sstream>
@@ -180,7 +181,23 @@ bool GameProcess::PressKeyUntilLogLine(const std::string& key, const std::string
 
 GameScreenshot GameProcess::TakeScreenshot() {
     GameScreenshot shot;
-    EXPECT_TRUE(PressKeyUntilLogLine("F12", "Screenshot saved: screenshots/screenshot_")) << Log();
+    // A later screenshot of the same game waits for a save line of its own, not the first one's.
+    constexpr const char* kSaved = "Screenshot saved: screenshots/screenshot_";
+    const auto savedCount = [this] {
+        int count = 0;
+        for (const std::string& message : LogMessages()) count += message.rfind(kSaved, 0) == 0 ? 1 : 0;
+        return count;
+    };
+    const int before = savedCount();
+    bool saved = false;
+    for (int attempt = 0; attempt < 8 && !saved; ++attempt) {
+        if (!PressKey("F12")) break;
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);  // slow under the sanitizers
+        while (!(saved = savedCount() > before) && std::chrono::steady_clock::now() < deadline) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(20));
+        }
+    }
+    EXPECT_TRUE(saved) << Log();
     // Names carry the time, so the greatest is the newest.
     std::filesystem::path newest;
     std::error_code error;
@@ -209,4 +226,22 @@ int GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
         std::this_thread::sleep_for(20ms);
     }
     return m_ExitCode;
+}
+
+void LinkDataWithout(const std::filesystem::path& workDir, const std::set<std::string>& leftOut,
+                     const std::filesystem::path& relative) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(ORVANE_SOURCE_DIR) / "data";
+    const fs::path target = workDir / "data" / relative;
+    if (relative.empty()) fs::remove(workDir / "data");
+    fs::create_directories(target);
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / relative)) {
+        const fs::path inner = relative / entry.path().filename();
+        if (leftOut.count(inner.generic_string())) continue;
+        const bool holdsLeftOut = std::any_of(leftOut.begin(), leftOut.end(), [&](const std::string& path) {
+            return path.rfind(inner.generic_string() + "/", 0) == 0;
+        });
+        if (holdsLeftOut) LinkDataWithout(workDir, leftOut, inner);
+        else fs::create_symlink(entry.path(), target / entry.path().filename());
+    }
 }
