@@ -354,3 +354,27 @@ void WorldRenderer::DrawPixelBuffer(PixelBuffer& buffer, float x, float y, const
     glBindVertexArray(0);
     ShaderProgram::Unbind();
 }
+
+void WorldRenderer::DrawCreatureSprite(CreatureSpriteId id, int row, float time, float fps, int facing, float x,
+                                       float y, float frameW, float frameH, float scale, const float viewProj[16],
+                                       float flash, float fr, float fg, float fb) {
+    if (m_CreatureSheets.FrameCount(id, row) < 1) {
+        if (m_CreatureSheets.FrameCount(id, 0) < 1) return;
+        row = 0;
+    }
+    PixelBuffer* frame = m_CreatureSheets.GetFrame(id, row, TruncToInt(fps * time));
+    if (!frame) return;
+    const float width = frameW * scale, height = frameH * scale;
+    const bool mirrored = facing < 0;
+    m_MainProgram.Bind();
+    m_MainProgram.SetMat4("u_ViewProj", viewProj);
+    // Mirrored, the quad runs leftward from the right edge, so it covers the same span.
+    SetModel(m_MainModelLocation, mirrored ? x + width / 2.0f : x - width / 2.0f, y + frameH - height,
+             (mirrored ? -width : width) / kChunkSize, height / kChunkSize);
+    m_MainProgram.SetVec4("u_Tint", fr, fg, fb, 0.85f * std::clamp(flash, 0.0f, 1.0f));
+    glBindVertexArray(m_QuadVao);
+    frame->Bind(0);
+    DrawQuad();
+    glBindVertexArray(0);
+    ShaderProgram::Unbind();
+}

@@ -101,6 +101,12 @@ public:
     void DrawSolidTriangles(const std::vector<float>& vertices, float r, float g, float b, float a);
     void DrawTriangleList(const std::vector<float>& vertices);
     void DrawLineSegment(float x0, float y0, float x1, float y1, float r, float g, float b, float a);
+    // One frame of a creature sheet (frame = fps x time, wrapping), centred on x and standing on
+    // y + frameH, scaled about that line, mirrored for facing < 0, tinted by the flash. An empty
+    // row falls back to row 0; an unloaded sheet draws nothing. Leaves no program bound.
+    void DrawCreatureSprite(CreatureSpriteId id, int row, float time, float fps, int facing, float x, float y,
+                            float frameW, float frameH, float scale, const float viewProj[16], float flash, float fr,
+                            float fg, float fb);
 
 private:
     bool CreatePrograms();

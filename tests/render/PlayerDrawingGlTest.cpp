@@ -8,6 +8,7 @@
 #include "core/GlApi.h"
 #include "render/HeldSpriteLoader.h"
 #include "render/PlayerAnimTiming.h"
+#include "tests/render/TestImages.h"
 #include "tests/support/GlTestContext.h"
 #include "tests/support/LogCapture.h"
 #include "tests/world/TestTables.h"
@@ -226,4 +227,65 @@ TEST_F(PlayerDrawingGlTest, TheWorstCaseDrawsEveryPieceAroundTheProceduralBody) 
     Draw();
     // glider 22, body 20, sled 18, jetpack 17, rocket 37, then the tool's 2 + 5 + 4 strokes and a sparkle.
     EXPECT_EQ(m_Renderer3D.LastPlayerDrawCalls(), 22 + 20 + 18 + 17 + 37 + 11 + 2);
+}
+
+// A slime sheet of two 4 x 3 frames per row: red 40 + the sheet column, green 80 + the row; row 2
+// empty.
+class CreatureSpriteDrawingGlTest : public PlayerDrawingGlTest {
+protected:
+    void SetUp() override {
+        PlayerDrawingGlTest::SetUp();
+        WriteTextFile("data/sprites/enemies/_manifest.json", R"({"slime": {"cellW": 4, "cellH": 3, "moveFps": 8}})");
+        WriteTestPng("data/sprites/enemies/slime.png", 8, 12, [](int x, int y) {
+            if (y / 3 == 2) return TestRgba{};
+            return TestRgba{static_cast<std::uint8_t>(40 + x), static_cast<std::uint8_t>(80 + y / 3), 200, 255};
+        });
+        ASSERT_TRUE(m_Renderer3D.CreatureSheets().Load());
+        m_Camera.BuildViewProjection(m_ViewProj, kWidth, kHeight);
+    }
+    // Draws the slime at (20, 15), scale 2: x 16 .. 24, y 12 .. 18, screen x 24 .. 72, y 30 .. 66.
+    std::vector<Rgb> DrawSlime(int row, float time, int facing, float flash = 0.0f) {
+        glViewport(0, 0, kWidth, kHeight);
+        glClearColor(kClear[0] / 255.0f, kClear[1] / 255.0f, kClear[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        m_Renderer3D.DrawCreatureSprite(CreatureSpriteId::Slime, row, time, 8.0f, facing, 20.0f, 15.0f, 4.0f, 3.0f,
+                                        2.0f, m_ViewProj, flash, 1.0f, 1.0f, 1.0f);
+        return Screen();
+    }
+    static Rgb At(const std::vector<Rgb>& screen, int x, int y) { return screen[static_cast<std::size_t>(y) * kWidth + x]; }
+    float m_ViewProj[16] = {};
+};
+
+TEST_F(CreatureSpriteDrawingGlTest, AFrameIsCentredScaledAboutItsFeetAndMirrored) {
+    std::vector<Rgb> screen = DrawSlime(0, 0.0f, 1);
+    EXPECT_EQ(Drawn(screen), (std::array<int, 4>{24, 30, 71, 65}));
+    EXPECT_EQ(At(screen, 25, 40), (Rgb{40, 80, 200}));
+    EXPECT_EQ(At(screen, 70, 40), (Rgb{43, 80, 200}));
+    GLint program = -1;
+    glGetIntegerv(GL_CURRENT_PROGRAM, &program);
+    EXPECT_EQ(program, 0);
+
+    screen = DrawSlime(0, 0.0f, -1);  // the same span, its columns reversed
+    EXPECT_EQ(Drawn(screen), (std::array<int, 4>{24, 30, 71, 65}));
+    EXPECT_EQ(At(screen, 25, 40), (Rgb{43, 80, 200}));
+    screen = DrawSlime(0, 0.0f, 0);  // facing 0 is not mirrored
+    EXPECT_EQ(At(screen, 25, 40), (Rgb{40, 80, 200}));
+
+    EXPECT_EQ(At(DrawSlime(1, 0.13f, 1), 25, 40), (Rgb{44, 81, 200}));    // frame 1 of row 1
+    EXPECT_EQ(At(DrawSlime(0, -0.2f, 1), 25, 40), (Rgb{44, 80, 200}));    // -1.6 -> -1: the last frame
+    EXPECT_EQ(At(DrawSlime(2, 0.0f, 1), 25, 40), (Rgb{40, 80, 200}));     // an empty row draws row 0
+    const Rgb flashed = At(DrawSlime(0, 0.0f, 1, 1.5f), 25, 40);           // clamped to a full flash
+    EXPECT_NEAR(flashed[0], 40 + (255 - 40) * 0.85, 2);
+    EXPECT_NEAR(flashed[2], 200 + (255 - 200) * 0.85, 2);
+    EXPECT_EQ(At(DrawSlime(0, 0.0f, 1, -0.2f), 25, 40), (Rgb{40, 80, 200}));
+}
+
+TEST_F(CreatureSpriteDrawingGlTest, AKindWithoutASheetDrawsNothingAndBindsNothing) {
+    glUseProgram(0);
+    glViewport(0, 0, kWidth, kHeight);
+    glClearColor(kClear[0] / 255.0f, kClear[1] / 255.0f, kClear[2] / 255.0f, 1.0f);
+    glClear(GL_COLOR_BUFFER_BIT);
+    m_Renderer3D.DrawCreatureSprite(CreatureSpriteId::Bat, 0, 0.0f, 8.0f, 1, 20.0f, 15.0f, 4.0f, 3.0f, 2.0f, m_ViewProj,
+                                    0.0f, 1.0f, 1.0f, 1.0f);
+    EXPECT_EQ(Drawn(Screen())[0], -1);
 }
