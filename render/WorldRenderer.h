@@ -4,7 +4,8 @@
 // (x, y)); a chunk that is not loaded yet is requested from the chunk store and left out, so the
 // sky shows through until the worker delivers it. Two developer views sit on top: a chunk grid and
 // a false-colour debug view. The three programs and the unit quad are shared with the player,
-// overlay and creature drawers, and the creature sprite sheets live here. Plain member of
+// overlay and creature drawers through the shared drawing routines below; the creature sprite
+// sheets, the player's sheet and the player drawer's animation record live here. Plain member of
 // Application; main thread only, with the GL context current.
 #pragma once
 
