@@ -289,3 +289,53 @@ TEST_F(CreatureSpriteDrawingGlTest, AKindWithoutASheetDrawsNothingAndBindsNothin
                                     0.0f, 1.0f, 1.0f, 1.0f);
     EXPECT_EQ(Drawn(Screen())[0], -1);
 }
+
+// A sheet whose cells are flat greys (20 + 10 x cell), so the screen tells which cell was drawn.
+TEST_F(PlayerDrawingGlTest, AnimationsWithoutAStripShowTheirSheetCellAndWithOneTheStrip) {
+    TempDir data("orvane-cells");
+    WriteTestPng(data.Path() / "sprites" / "player_sheet.png", 128, 128, [](int x, int y) {
+        const int cell = (y / 32) * 8 + x / 16;
+        const auto grey = static_cast<std::uint8_t>(20 + 10 * cell);
+        return cell < 16 ? TestRgba{grey, grey, grey, 255} : TestRgba{};
+    });
+    struct Case {
+        const char* what;
+        void (*set)(PlayerDrawState&);
+        int grey;
+    };
+    const Case cases[] = {
+        {"idle, first half", [](PlayerDrawState&) {}, 20},
+        {"idle, second half", [](PlayerDrawState& p) { p.idleTime = 1.0f; }, 30},
+        {"walking", [](PlayerDrawState& p) { p.vx = 30.0f; p.walkPhase = 3.5f / 90.0f; }, 20 + 10 * 5},
+        {"hurt", [](PlayerDrawState& p) { p.hurtFlash = 0.2f; }, 160},
+        {"swimming", [](PlayerDrawState& p) { p.swimming = true; }, 170},
+        {"falling", [](PlayerDrawState& p) { p.airTime = 1.0f; p.vy = 40.0f; }, 110},
+    };
+    const auto centre = [&](const std::vector<Rgb>& screen) { return screen[static_cast<std::size_t>(40) * kWidth + 48]; };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.what);
+        WorldRenderer renderer;
+        renderer.PlayerSheet().SetDataDirectory(data.Path().string());
+        ASSERT_TRUE(renderer.Initialize());
+        PlayerDrawState p = m_Player;
+        c.set(p);
+        glClearColor(kClear[0] / 255.0f, kClear[1] / 255.0f, kClear[2] / 255.0f, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT);
+        renderer.RenderPlayer(p, m_Camera, m_Window, 1.0f / 60.0f);
+        EXPECT_EQ(centre(Screen()), (Rgb{c.grey, c.grey, c.grey}));
+        renderer.Shutdown();
+    }
+    // With a hurt strip the strip is drawn instead of cell 14.
+    WriteTestPng(data.Path() / "sprites" / "Sprite-Hurt.png", 32, 32, [](int x, int) {
+        const auto grey = static_cast<std::uint8_t>(x < 16 ? 200 : 210);
+        return TestRgba{grey, grey, grey, 255};
+    });
+    WorldRenderer renderer;
+    renderer.PlayerSheet().SetDataDirectory(data.Path().string());
+    ASSERT_TRUE(renderer.Initialize());
+    PlayerDrawState p = m_Player;
+    p.hurtFlash = 0.3f;
+    renderer.RenderPlayer(p, m_Camera, m_Window, 1.0f / 60.0f);
+    EXPECT_EQ(centre(Screen()), (Rgb{200, 200, 200}));
+    renderer.Shutdown();
+}
