@@ -143,8 +143,8 @@ void DrawLeg(Canvas& c, int hipX, int hipY, int strideDx, int lift, bool front) 
             if (boot) {
                 colour = y == bottom ? kBoots.dark : (k == 0 && front ? kBoots.light : kBoots.mid);
             } else {
-                colour = k == 0 ? (front ? cloth.light : cloth.mid) : (k == 2 ? cloth.dark : cloth.mid);
-                if (!front) colour = k == 0 ? cloth.mid : cloth.dark;
+                // Lit from the front left; the far leg has no light edge.
+                colour = k == 2 ? cloth.dark : (k == 0 && front ? cloth.light : cloth.mid);
             }
             c.Set(x + k, y, colour);
         }

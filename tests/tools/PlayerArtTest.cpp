@@ -10,7 +10,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <array>
 #include <fstream>
+#include <map>
 #include <sstream>
 
 namespace {
@@ -136,6 +139,66 @@ TEST(PlayerArtTest, EveryFrameIsAPlayerInTheSheetsPalette) {
             }
             EXPECT_GT(differ, 4) << a << " " << b;
         }
+    }
+}
+
+// The commonest colour of each piece is its mid tone, at the brightness the recolouring scales from,
+// so a worn piece shows its material's own colour there.
+TEST(PlayerArtTest, EachPiecesMidToneSitsAtItsReferenceBrightness) {
+    const Picture sheet(kShippedData / "sprites" / "player_sheet.png");
+    struct Piece {
+        const char* name;
+        Class cls;
+        int rowFrom, rowTo;
+        float reference;
+        std::map<std::array<int, 3>, int> counts;
+    };
+    Piece pieces[] = {{"hair", Class::Brown, 0, 13, 48.6f, {}},
+                      {"shirt", Class::Red, 0, 31, 68.6f, {}},
+                      {"trousers", Class::Blue, 0, 31, 58.3f, {}},
+                      {"boots", Class::Brown, 24, 31, 65.8f, {}}};
+    for (int y = 0; y < 64; ++y) {
+        for (int x = 0; x < 128; ++x) {
+            const std::uint8_t* p = sheet.At(x, y);
+            if (p[3] == 0) continue;
+            for (Piece& piece : pieces) {
+                if (Classify(p) == piece.cls && y % 32 >= piece.rowFrom && y % 32 <= piece.rowTo) {
+                    ++piece.counts[{p[0], p[1], p[2]}];
+                }
+            }
+        }
+    }
+    for (const Piece& piece : pieces) {
+        SCOPED_TRACE(piece.name);
+        ASSERT_FALSE(piece.counts.empty());
+        const auto commonest = std::max_element(piece.counts.begin(), piece.counts.end(),
+                                                [](const auto& a, const auto& b) { return a.second < b.second; });
+        const auto& c = commonest->first;
+        EXPECT_NEAR(0.299f * c[0] + 0.587f * c[1] + 0.114f * c[2], piece.reference, 1.0f);
+    }
+}
+
+TEST(PlayerArtTest, StripsKeepBrownToTheHairAndBootRows) {
+    const char* names[] = {"Idle", "Walk", "Jump", "Fall", "Swing", "Bow", "Hurt", "Swim", "Land", "Crouch"};
+    for (const char* name : names) {
+        SCOPED_TRACE(name);
+        const Picture strip(kShippedData / "sprites" / (std::string("Sprite-") + name + ".png"));
+        ASSERT_EQ(strip.height, 32);
+        int red = 0, blue = 0;
+        for (int y = 0; y < 32; ++y) {
+            for (int x = 0; x < strip.width; ++x) {
+                const std::uint8_t* p = strip.At(x, y);
+                if (p[3] == 0) continue;
+                const Class c = Classify(p);
+                red += c == Class::Red ? 1 : 0;
+                blue += c == Class::Blue ? 1 : 0;
+                if (c == Class::Brown) {
+                    ASSERT_TRUE(y <= 13 || y >= 24) << "brown at row " << y << " column " << x;
+                }
+            }
+        }
+        EXPECT_GT(red, 20 * strip.width / 16);
+        EXPECT_GT(blue, 12 * strip.width / 16);
     }
 }
 
