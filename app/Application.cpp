@@ -8,9 +8,12 @@
 #include "core/Logger.h"
 #include "core/Screenshot.h"
 #include "editor/BossDirectory.h"
+#include "gameplay/ItemRegistry.h"
 #include "gameplay/PlantDatabase.h"
 #include "gameplay/ToolDatabase.h"
 #include "render/HealthBars.h"
+#include "render/HeldSpriteLoader.h"
+#include "render/PlayerAnimTiming.h"
 #include "ui/ItemIconAtlas.h"
 #include "ui/LurrinUI.h"
 #include "ui/RadarIcons.h"
@@ -146,6 +149,10 @@ bool Application::Initialize() {
     ItemIconAtlas::Initialize("data");
     LurrinUI::Load("data");
     RadarIcons::Load("data");
+    HeldSpriteLoader::LoadAll("data", [](std::uint8_t item) { return ItemRegistry::GetItemInfo(item).isTool; });
+
+    // No scene files are read yet; the player's animation timing comes where they would end.
+    PlayerAnimTiming::Load("data/player_anim.json");
 
     // The world generator named by the scene, and where the player starts.
     m_WorldGenSettings.seed = m_Scene.seed;

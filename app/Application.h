@@ -203,6 +203,7 @@ private:
     std::uint8_t m_HeldTool = 0;         // ToolDatabase id of the tool in hand; 0 is the bare hand
     WorldViewOverlays m_Overlays;        // chunk grid and debug view of the world renderer
     Player m_Player;                     // the player body
+    PlayerGear m_Gear;                   // glider, sled, jetpack, rocket and bow: all off until they are built
     EditorPlayState m_EditorPlayState = EditorPlayState::Editing;
     WorldGenSettings m_WorldGenSettings; // the generator settings of the current world
     Inventory m_Inventory;               // the player's bag and worn items

@@ -1,6 +1,7 @@
 // Application::Render: the render pass of one frame, back to front.
 #include "app/Application.h"
 
+#include "app/PlayerDrawInputs.h"
 #include "render/HealthBars.h"
 #include "ui/ItemIconAtlas.h"
 #include "ui/LurrinUI.h"
@@ -13,7 +14,7 @@
 // Render pass
 // ---------------------------------------------------------------------------------------------
 
-void Application::Render(float /*dt*/) {
+void Application::Render(float dt) {
     m_Renderer.BeginFrame(m_Window);
     if (m_SceneState == SceneState::Loading) {
         DrawLoadingScreen();
@@ -24,7 +25,7 @@ void Application::Render(float /*dt*/) {
         m_Bodies.Render(m_WorldRenderer, m_Camera, m_Window);
         m_Drops.Render(m_Camera, m_Window.GetWidth(), m_Window.GetHeight());
         m_Particles.Render(m_Camera, m_Window);
-        m_WorldRenderer.RenderPlayer({m_Player.x, m_Player.y, m_Player.hurtFlash, m_Player.dead}, m_Camera, m_Window);
+        m_WorldRenderer.RenderPlayer(MakePlayerDrawState(m_Player, m_Inventory, m_Gear), m_Camera, m_Window, dt);
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
         m_Lighting.Render(m_World, m_Camera, m_Window);

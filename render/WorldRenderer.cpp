@@ -166,6 +166,8 @@ bool WorldRenderer::Initialize() {
     ShaderProgram::Unbind();
     m_MainModelLocation = glGetUniformLocation(m_MainProgram.GetId(), "u_Model");
     m_DebugModelLocation = glGetUniformLocation(m_DebugProgram.GetId(), "u_Model");
+    m_LineModelLocation = glGetUniformLocation(m_LineProgram.GetId(), "u_Model");
+    m_LineColorLocation = glGetUniformLocation(m_LineProgram.GetId(), "u_Color");
 
     m_CreatureSheets.Load();  // kinds without a sheet are drawn procedurally
     m_Initialized = true;
@@ -238,8 +240,11 @@ void WorldRenderer::Shutdown() {
     deleteArray(m_OutlineVao);
     deleteBuffer(m_OutlineVbo);
     m_CreatureSheets.Clear();  // frame textures, likewise
+    m_PlayerSheet.ReleaseTexture();  // its composed frame's texture would outlive the context
     m_MainModelLocation = -1;
     m_DebugModelLocation = -1;
+    m_LineModelLocation = -1;
+    m_LineColorLocation = -1;
     m_Initialized = false;
     Logger::Log(LogLevel::INFO, "WorldRenderer shut down");
 }
@@ -350,26 +355,25 @@ void WorldRenderer::DrawPixelBuffer(PixelBuffer& buffer, float x, float y, const
     ShaderProgram::Unbind();
 }
 
-void WorldRenderer::RenderPlayer(const PlayerDrawState& player, const Camera& camera, const Window& window) {
-    if (!m_Initialized) return;
-    // Warm yellow; greyed while dead, and flushed red for the moment after a hit.
-    float red = 0.95f, green = 0.78f, blue = 0.30f;
-    if (player.dead) {
-        red = green = blue = 0.45f;
-    } else if (player.hurtFlash > 0.0f) {
-        red = 1.0f;
-        green = 0.35f;
-        blue = 0.30f;
+void WorldRenderer::DrawCreatureSprite(CreatureSpriteId id, int row, float time, float fps, int facing, float x,
+                                       float y, float frameW, float frameH, float scale, const float viewProj[16],
+                                       float flash, float fr, float fg, float fb) {
+    if (m_CreatureSheets.FrameCount(id, row) < 1) {
+        if (m_CreatureSheets.FrameCount(id, 0) < 1) return;
+        row = 0;
     }
-    float viewProj[16];
-    camera.BuildViewProjection(viewProj, window.GetWidth(), window.GetHeight());
-    m_LineProgram.Bind();
-    m_LineProgram.SetMat4("u_ViewProj", viewProj);
-    m_LineProgram.SetVec4("u_Color", red, green, blue, 1.0f);
-    // The shared quad is 256 model units a side; its texture coordinates are ignored here.
-    SetModel(glGetUniformLocation(m_LineProgram.GetId(), "u_Model"), player.x - 2.0f, player.y, 4.0f / kChunkSize,
-             8.0f / kChunkSize);
+    PixelBuffer* frame = m_CreatureSheets.GetFrame(id, row, TruncToInt(fps * time));
+    if (!frame) return;
+    const float width = frameW * scale, height = frameH * scale;
+    const bool mirrored = facing < 0;
+    m_MainProgram.Bind();
+    m_MainProgram.SetMat4("u_ViewProj", viewProj);
+    // Mirrored, the quad runs leftward from the right edge, so it covers the same span.
+    SetModel(m_MainModelLocation, mirrored ? x + width / 2.0f : x - width / 2.0f, y + frameH - height,
+             (mirrored ? -width : width) / kChunkSize, height / kChunkSize);
+    m_MainProgram.SetVec4("u_Tint", fr, fg, fb, 0.85f * std::clamp(flash, 0.0f, 1.0f));
     glBindVertexArray(m_QuadVao);
+    frame->Bind(0);
     DrawQuad();
     glBindVertexArray(0);
     ShaderProgram::Unbind();

@@ -4,14 +4,22 @@
 // (x, y)); a chunk that is not loaded yet is requested from the chunk store and left out, so the
 // sky shows through until the worker delivers it. Two developer views sit on top: a chunk grid and
 // a false-colour debug view. The three programs and the unit quad are shared with the player,
-// overlay and creature drawers, and the creature sprite sheets live here. Plain member of
+// overlay and creature drawers through the shared drawing routines below; the creature sprite
+// sheets, the player's sheet and the player drawer's animation record live here. Plain member of
 // Application; main thread only, with the GL context current.
 #pragma once
 
 #include "core/ShaderProgram.h"
+#include "render/ColoredRect.h"
 #include "render/CreatureSpriteSheet.h"
+#include "render/HeldItemShapes.h"
+#include "render/PlayerAnimator.h"
+#include "render/PlayerDrawState.h"
+#include "render/PlayerSpriteSheet.h"
 #include "render/WorldViewOverlays.h"
 #include "world/CellPictureDrawer.h"
+
+#include <vector>
 
 class Camera;
 class PixelBuffer;
@@ -24,15 +32,6 @@ struct ChunkRange {
     int cx1 = -1;
     int cy0 = 0;
     int cy1 = -1;
-};
-
-// What the player drawing needs of the player body; the game update fills it each frame (the
-// renderer sits below the gameplay rules and never sees the Player itself).
-struct PlayerDrawState {
-    float x = 0.0f;          // horizontal centre of the 4 x 8 body box, world cells
-    float y = 0.0f;          // top edge of the box; the feet are at y + 8
-    float hurtFlash = 0.0f;  // seconds of hurt flash left
-    bool dead = false;       // lying dead, waiting for the respawn
 };
 
 // glBlendFunc and glDrawArrays, which the shared loader table lacks: looked up by name on the first
@@ -61,8 +60,9 @@ public:
     void RenderDebugView(World& world, const Camera& camera, const Window& window, int mode);
     void RenderChunkGrid(World& world, const Camera& camera, const Window& window);
 
-    // The player as a flat rectangle of its body box, until the player has its sprites.
-    void RenderPlayer(const PlayerDrawState& player, const Camera& camera, const Window& window);
+    // The player: glider, body (sprite frame or procedural pixels), sled, jetpack, rocket and the
+    // held item, once per frame in the world pass. Loads the sheet on its first call.
+    void RenderPlayer(const PlayerDrawState& player, const Camera& camera, const Window& window, float dt);
 
     // Draws a pixel buffer into the world, one texel per cell, its top-left corner at (x, y). The
     // caller uploads its changes first and owns the blend state.
@@ -74,6 +74,43 @@ public:
     static ChunkRange VisibleChunks(const Camera& camera, int viewportWidth, int viewportHeight);
 
     CreatureSpriteSheet& CreatureSheets() { return m_CreatureSheets; }
+    PlayerSpriteSheet& PlayerSheet() { return m_PlayerSheet; }
+    // Draw calls of the last RenderPlayer (for the benchmarks).
+    int LastPlayerDrawCalls() const { return m_PlayerDrawCalls; }
+
+    // Shared drawing routines of the procedural drawers. The Add routines only append to a list
+    // (no GL); the Draw routines expect the line program bound with u_ViewProj and u_Model set and
+    // blending on, and change only u_Color.
+    static constexpr float kShadeJitter = 0.08f;        // AddShadedRect, AddShadedRectInline
+    static constexpr float kShadeJitterStrong = 0.10f;  // AddShadedRectStrong
+    // One rectangle whose colour is scaled by 1 + jitter x ShadeJitter of its top-left cell,
+    // clamped to 0 .. 1; the alpha is a x alphaFactor, never jittered.
+    static void AddShadedRectJitter(std::vector<ColoredRect>& rects, float x, float y, float w, float h, float r,
+                                    float g, float b, float a, float jitter);
+    static void AddShadedRectFade(std::vector<ColoredRect>& rects, float x, float y, float w, float h, float r,
+                                  float g, float b, float a, float jitter, float alphaFactor);
+    static void AddShadedRect(std::vector<ColoredRect>& rects, float x, float y, float w, float h, float r, float g,
+                              float b, float a);
+    static void AddShadedRectInline(std::vector<ColoredRect>& rects, float x, float y, float w, float h, float r,
+                                    float g, float b, float a);
+    static void AddShadedRectStrong(std::vector<ColoredRect>& rects, float x, float y, float w, float h, float r,
+                                    float g, float b, float a);
+    static void AddPixelRect(std::vector<ColoredRect>& rects, float x, float y, float r, float g, float b, float a);
+    static void AddPlayerPixel(const PlayerPixelPen& pen, float lx, float ly, float r, float g, float b, float jitter,
+                               float a);
+    static void AddPlayerPixelAt(const PlayerPixelPen& pen, int lx, int ly, float r, float g, float b, float jitter,
+                                 float a);
+    void DrawColoredRects(const std::vector<ColoredRect>& rects);
+    void FlushColoredRects(std::vector<ColoredRect>& rects);
+    void DrawSolidTriangles(const std::vector<float>& vertices, float r, float g, float b, float a);
+    void DrawTriangleList(const std::vector<float>& vertices);
+    void DrawLineSegment(float x0, float y0, float x1, float y1, float r, float g, float b, float a);
+    // One frame of a creature sheet (frame = fps x time, wrapping), centred on x and standing on
+    // y + frameH, scaled about that line, mirrored for facing < 0, tinted by the flash. An empty
+    // row falls back to row 0; an unloaded sheet draws nothing. Leaves no program bound.
+    void DrawCreatureSprite(CreatureSpriteId id, int row, float time, float fps, int facing, float x, float y,
+                            float frameW, float frameH, float scale, const float viewProj[16], float flash, float fr,
+                            float fg, float fb);
 
 private:
     bool CreatePrograms();
@@ -93,5 +130,23 @@ private:
     int m_MainModelLocation = -1;       // u_Model of the main program, looked up once for the chunk loop
     int m_DebugModelLocation = -1;      // u_Model of the debug program
     bool m_Initialized = false;         // set by Initialize, cleared by Shutdown
+    // One temporary vertex array of float pairs: uploaded, drawn by draw(), deleted.
+    template <typename Draw>
+    void DrawTemporaryVertices(const float* vertices, std::size_t floatCount, Draw&& draw);
+    void SetLineColor(float r, float g, float b, float a);
+    // One shape of float pairs in one colour (a GL primitive mode), through a temporary array.
+    void DrawShape(unsigned mode, const float* points, int pointCount, float r, float g, float b, float a);
+    void DrawPlayerSprite(const PlayerDrawState& player, const struct PlayerPassContext& pass, float dt);
+    void DrawHeldItem(const PlayerDrawState& player, const struct PlayerPassContext& pass);
+
     CreatureSpriteSheet m_CreatureSheets;  // frames of the creature drawers
+    PlayerSpriteSheet m_PlayerSheet;       // the player's frames, loaded on the first RenderPlayer
+    bool m_PlayerSheetLoadAttempted = false;  // RenderPlayer has tried the sheet (never retried)
+    float m_PlayerViewProj[16] = {};       // the view-projection of the current player pass
+    HeldItemDrawing m_HeldDrawing;         // the held item's shapes, kept for their storage
+    PlayerAnimator m_PlayerAnimator;       // the one-shot animation record of the player drawer
+    std::vector<ColoredRect> m_PlayerRects;  // the player drawer's list, kept for its storage
+    int m_LineColorLocation = -1;          // u_Color of the line program
+    int m_LineModelLocation = -1;          // u_Model of the line program
+    int m_PlayerDrawCalls = 0;             // draw calls of the last RenderPlayer
 };

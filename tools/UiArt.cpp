@@ -221,7 +221,7 @@ bool WriteRadarStrips(const fs::path& dataDir, std::vector<std::string>& written
 // Item icons: 16 x 16, in the item's or material's colour, shaped by what it is
 // ---------------------------------------------------------------------------------------------
 
-enum class IconShape { Block, Pile, Drop, Puff, Tool, Food, Light, Gear };
+enum class IconShape { Block, Pile, Drop, Puff, Food, Light, Gear };
 
 bool InShape(IconShape shape, int x, int y) {
     const int d2 = DistanceSquared(x, y, 8.0, 8.0);
@@ -231,7 +231,6 @@ bool InShape(IconShape shape, int x, int y) {
     case IconShape::Drop: return (d2 <= 20 && y >= 7) || (y >= 2 && y < 9 && std::abs(x - 8) * 3 <= (y - 1) * 2);
     case IconShape::Puff: return DistanceSquared(x, y, 6.0, 9.0) <= 14 || DistanceSquared(x, y, 10.5, 8.5) <= 12 ||
                                  DistanceSquared(x, y, 8.0, 6.0) <= 10;
-    case IconShape::Tool: return (x + y >= 14 && x + y <= 16 && x >= 3) || (y >= 2 && y <= 4 && x >= 6 && x <= 13);
     case IconShape::Food: return d2 <= 30 || (x == 8 && y >= 1 && y <= 3);
     case IconShape::Light: return (x >= 7 && x <= 8 && y >= 7 && y <= 14) || DistanceSquared(x, y, 8.0, 5.0) <= 8;
     case IconShape::Gear: return d2 <= 36 && d2 >= 4;
@@ -269,7 +268,6 @@ IconShape MaterialShape(MaterialCategory category) {
 }
 
 IconShape ItemShape(const ItemInfo& item) {
-    if (item.isTool) return IconShape::Tool;
     if (item.edible) return IconShape::Food;
     if (item.emitsLight) return IconShape::Light;
     return IconShape::Gear;
@@ -300,6 +298,7 @@ bool WriteIcons(const fs::path& sourceRoot, const fs::path& dataDir, std::vector
     for (int id = ItemRegistry::kFirstItemId; id <= 255; ++id) {
         const ItemInfo& item = ItemRegistry::GetItemInfo(static_cast<std::uint8_t>(id));
         if (item.id != id) continue;  // a free id of the item table
+        if (item.isTool) continue;    // tools are drawn upright by player_art: the hand holds that picture
         const Rgba colour = Opaque(static_cast<int>(item.color & 0xFF), static_cast<int>((item.color >> 8) & 0xFF),
                                    static_cast<int>((item.color >> 16) & 0xFF));
         if (!WriteIcon(dataDir, id, colour, ItemShape(item), written)) return false;

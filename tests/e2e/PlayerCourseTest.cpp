@@ -113,14 +113,25 @@ TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     ASSERT_GE(died, 0.0) << game.Log();
     EXPECT_NEAR(back - died, 3.0, 0.04);
 
-    // The camera follows: the player's rectangle is in the middle of the picture.
-    std::this_thread::sleep_for(std::chrono::seconds(2));
-    const GameScreenshot shot = game.TakeScreenshot();
-    ASSERT_FALSE(shot.pixels.empty());
-    const Rgb centre = shot.At(shot.width / 2, shot.height / 2);
-    EXPECT_NEAR(centre[0], 242, 12);
-    EXPECT_NEAR(centre[1], 199, 12);
-    EXPECT_NEAR(centre[2], 77, 12);
+    // The camera follows: the player's red shirt and blue trousers are in the middle of the picture.
+    // The body blinks while the respawn's invulnerability lasts (longer in game time than the wall
+    // clock when frames are slow), so a picture in a faded moment is taken again.
+    int shirt = 0, trousers = 0;
+    for (int attempt = 0; attempt < 6 && (shirt <= 8 || trousers <= 8); ++attempt) {
+        std::this_thread::sleep_for(std::chrono::seconds(attempt == 0 ? 2 : 1));
+        const GameScreenshot shot = game.TakeScreenshot();
+        ASSERT_FALSE(shot.pixels.empty());
+        shirt = trousers = 0;
+        for (int y = shot.height / 2 - 24; y <= shot.height / 2 + 24; ++y) {
+            for (int x = shot.width / 2 - 12; x <= shot.width / 2 + 12; ++x) {
+                const Rgb c = shot.At(x, y);
+                shirt += c[0] > 100 && c[1] < c[0] * 0.35 && c[2] < c[0] * 0.35;
+                trousers += c[2] > 90 && c[2] > c[0] * 2 && c[2] > c[1] * 1.5;
+            }
+        }
+    }
+    EXPECT_GT(shirt, 8);
+    EXPECT_GT(trousers, 8);
 
     // A: into the pool on the left (the magma at the feet counted as liquid too, so the place matters).
     ASSERT_TRUE(game.KeyDown("a"));

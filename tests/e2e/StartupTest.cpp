@@ -104,7 +104,8 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
                                      "ToolDatabase: Loaded 17 tools from data/tools.json",
                                      "StructureDatabase: loaded ", "PlantDatabase: loaded ",
                                      "[ItemIconAtlas] Loaded ", "[LurrinUI] Loaded tilesheet ",
-                                     "[RadarIcons] Loaded 6/6 radar icons", "CaveWorldGenerator: ",
+                                     "[RadarIcons] Loaded 6/6 radar icons", "HeldSpriteLoader: loaded ",
+                                     "CaveWorldGenerator: ",
                                      "Using CaveWorldGenerator (seed 42)", "EditorLayout initialized.",
                                      "CreatureSpriteSheet: ",
                                      "WorldRenderer initialized"};

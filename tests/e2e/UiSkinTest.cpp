@@ -50,23 +50,6 @@ std::string Show(const Rgb& c) {
     return "(" + std::to_string(c[0]) + ", " + std::to_string(c[1]) + ", " + std::to_string(c[2]) + ")";
 }
 
-// Replaces the game's data link with a folder of links to everything shipped but the given paths
-// (relative to data/), so the game runs without that art.
-void LinkDataWithout(const fs::path& workDir, const std::set<std::string>& leftOut, const fs::path& relative = {}) {
-    const fs::path target = workDir / "data" / relative;
-    if (relative.empty()) fs::remove(workDir / "data");
-    fs::create_directories(target);
-    for (const fs::directory_entry& entry : fs::directory_iterator(kShippedData / relative)) {
-        const fs::path inner = relative / entry.path().filename();
-        if (leftOut.count(inner.generic_string())) continue;
-        const bool holdsLeftOut = std::any_of(leftOut.begin(), leftOut.end(), [&](const std::string& path) {
-            return path.rfind(inner.generic_string() + "/", 0) == 0;
-        });
-        if (holdsLeftOut) LinkDataWithout(workDir, leftOut, inner);
-        else fs::create_symlink(entry.path(), target / entry.path().filename());
-    }
-}
-
 // Index of the first log message containing text, or -1.
 int IndexOf(const std::vector<std::string>& messages, const std::string& text) {
     for (size_t i = 0; i < messages.size(); ++i) {

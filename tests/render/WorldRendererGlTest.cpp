@@ -189,25 +189,3 @@ TEST_F(WorldRendererGlTest, NothingIsDrawnBeforeInitializationOrAfterShutdown) {
     Draw(128.0f, 100.0f);
     ExpectNear(Pixel(10, 20), kPlain, "initialized again");
 }
-
-TEST_F(WorldRendererGlTest, ThePlayerIsAFlatRectangleOfItsBodyBox) {
-    m_Camera.m_X = 32.0f;  // screen pixel (x, y) shows world cell (x, y)
-    m_Camera.m_Y = 24.0f;
-    Clear();
-    PlayerDrawState player;
-    player.x = 20.0f;  // the box covers x 18 .. 22 and y 10 .. 18
-    player.y = 10.0f;
-    m_Renderer3D.RenderPlayer(player, m_Camera, m_Window);
-    const Rgb body = Pixel(18, 10);
-    EXPECT_GT(body[0], 200);
-    EXPECT_GT(body[1], 150);
-    for (const auto& [x, y] : {std::pair{21, 17}, std::pair{20, 14}}) ExpectNear(Pixel(x, y), body, "inside");
-    for (const auto& [x, y] : {std::pair{17, 14}, std::pair{22, 14}, std::pair{20, 9}, std::pair{20, 18}}) {
-        ExpectNear(Pixel(x, y), kClear, "outside");
-    }
-
-    player.dead = true;
-    Clear();
-    m_Renderer3D.RenderPlayer(player, m_Camera, m_Window);
-    EXPECT_NE(Pixel(20, 14), body) << "the dead are drawn in another colour";
-}

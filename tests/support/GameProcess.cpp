@@ -305,3 +305,21 @@ int GameProcess::WaitForExit(std::chrono::milliseconds timeout) {
     }
     return m_ExitCode;
 }
+
+void LinkDataWithout(const std::filesystem::path& workDir, const std::set<std::string>& leftOut,
+                     const std::filesystem::path& relative) {
+    namespace fs = std::filesystem;
+    const fs::path shipped = fs::path(ORVANE_SOURCE_DIR) / "data";
+    const fs::path target = workDir / "data" / relative;
+    if (relative.empty()) fs::remove(workDir / "data");
+    fs::create_directories(target);
+    for (const fs::directory_entry& entry : fs::directory_iterator(shipped / relative)) {
+        const fs::path inner = relative / entry.path().filename();
+        if (leftOut.count(inner.generic_string())) continue;
+        const bool holdsLeftOut = std::any_of(leftOut.begin(), leftOut.end(), [&](const std::string& path) {
+            return path.rfind(inner.generic_string() + "/", 0) == 0;
+        });
+        if (holdsLeftOut) LinkDataWithout(workDir, leftOut, inner);
+        else fs::create_symlink(entry.path(), target / entry.path().filename());
+    }
+}

@@ -11,6 +11,7 @@
 #include <array>
 #include <chrono>
 #include <map>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -120,3 +121,8 @@ private:
 
 // Runs a command through /bin/sh and returns its standard output; used for xdotool.
 std::string RunCommand(const std::string& command, int* exitCode = nullptr);
+
+// Replaces the data link in a game's working folder with a folder of links to everything shipped
+// but the given paths (relative to data/), so the game runs without those files.
+void LinkDataWithout(const std::filesystem::path& workDir, const std::set<std::string>& leftOut,
+                     const std::filesystem::path& relative = {});

@@ -3,6 +3,8 @@
 #include "tests/support/TempDir.h"
 #include "tools/UiArt.h"
 
+#include "gameplay/ItemRegistry.h"
+
 #include <stb_image.h>
 
 #include <gtest/gtest.h>
@@ -36,10 +38,16 @@ TEST(UiArtTest, RegeneratingTheArtWritesTheShippedBytes) {
         EXPECT_TRUE(shipped == ReadBytes(out.Path() / "data" / file)) << "differs from a fresh run of ui_art";
         icons += file.rfind("icons/", 0) == 0 ? 1 : 0;
     }
-    // Every shipped icon comes from the generator (none left over from an older table).
+    // Every shipped icon comes from a generator (none left over from an older table): this one, or
+    // player_art for the tool items, whose icons are the pictures the hand holds.
+    int toolIcons = 0;
+    for (int id = ItemRegistry::kFirstItemId; id <= 255; ++id) {
+        const ItemInfo& item = ItemRegistry::GetItemInfo(static_cast<std::uint8_t>(id));
+        toolIcons += item.id == id && item.isTool ? 1 : 0;
+    }
     const auto shippedIcons = std::distance(std::filesystem::directory_iterator(kShippedData / "icons"),
                                             std::filesystem::directory_iterator());
-    EXPECT_EQ(shippedIcons, icons);
+    EXPECT_EQ(shippedIcons, icons + toolIcons);
     EXPECT_GT(icons, 150);  // the material table and the item table
 }
 
