@@ -3,6 +3,7 @@
 // (debris, drops and woken neighbours), one DropSystem::Update of a full ring of 1024 drops, and
 // the drop pass of 1024 drops in a 1280x720 window (needs a GL context: run under Xvfb). Targets:
 // 0.1 ms per dig call and per update; the pass against the 16.7 ms frame.
+#include "bench/BenchWindow.h"
 #include "bench/ShippedContent.h"
 #include "core/Camera.h"
 #include "core/GlApi.h"
@@ -101,32 +102,10 @@ void BM_DropUpdateFullRing(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * DropSystem::kPoolSize);
 }
 
-struct GlWindow {
-    Window window;
-    Renderer renderer;
-    bool ready = false;
-};
-
-GlWindow& Gl() {
-    static GlWindow context;
-    static const bool started = [] {
-        LoadShippedContent();
-        if (!SDL_Init(SDL_INIT_VIDEO)) return false;
-        WindowConfig config;
-        config.width = 1280;
-        config.height = 720;
-        config.vsync = false;
-        context.ready = context.window.Create(config) && context.renderer.Initialize(context.window);
-        return context.ready;
-    }();
-    (void)started;
-    return context;
-}
-
 // The drop pass of a full ring spread over the screen: the vertices, one upload, one draw call,
 // finished on the GPU each time.
 void BM_DropRenderFullRing(benchmark::State& state) {
-    GlWindow& gl = Gl();
+    BenchWindow& gl = SharedBenchWindow(1280, 720);
     if (!gl.ready) {
         state.SkipWithError("no GL context (run under Xvfb)");
         return;
@@ -141,10 +120,9 @@ void BM_DropRenderFullRing(benchmark::State& state) {
     }
     Camera camera;
     camera.SetZoom(3.0f);
-    static const auto finish = GlGetProc<PfnGlFinish>("glFinish");
     for (auto _ : state) {
         drops.Render(camera, 1280, 720);
-        if (finish) finish();
+        FinishGl();
     }
     drops.Shutdown();
     state.SetItemsProcessed(state.iterations() * DropSystem::kPoolSize);

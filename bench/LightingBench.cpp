@@ -4,6 +4,7 @@
 // slab and a boarded vessel): the world update of the frame, and its render pass with and without
 // the lighting, to set against the 16.7 ms of a 60 Hz frame.
 #include "app/scenarios/MovingMatterScenario.h"
+#include "bench/BenchWindow.h"
 #include "bench/ShippedContent.h"
 #include "core/Camera.h"
 #include "core/GlApi.h"
@@ -29,33 +30,6 @@ namespace {
 
 constexpr int kWidth = 1088;
 constexpr int kHeight = 612;
-
-struct Context {
-    Window window;
-    Renderer renderer;
-    bool ready = false;
-};
-
-Context& Gl() {
-    static Context context;
-    static const bool started = [] {
-        LoadShippedContent();
-        if (!SDL_Init(SDL_INIT_VIDEO)) return false;
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        context.ready = context.window.Create(config) && context.renderer.Initialize(context.window);
-        return context.ready;
-    }();
-    (void)started;
-    return context;
-}
-
-void Finish() {
-    static const auto finish = GlGetProc<PfnGlFinish>("glFinish");
-    if (finish) finish();
-}
 
 // The chamber of the end-to-end test in a world of empty chunks, with its vessel boarded.
 struct Chamber {
@@ -106,7 +80,7 @@ struct Chamber {
 };
 
 void BM_LightingPass(benchmark::State& state) {
-    Context& gl = Gl();
+    BenchWindow& gl = SharedBenchWindow(kWidth, kHeight);
     if (!gl.ready) {
         state.SkipWithError("no OpenGL context");
         return;
@@ -124,14 +98,14 @@ void BM_LightingPass(benchmark::State& state) {
     for (auto _ : state) {
         glViewport(0, 0, kWidth, kHeight);
         lighting.Render(world, camera, gl.window);
-        Finish();
+        FinishGl();
     }
     lighting.Shutdown();
 }
 BENCHMARK(BM_LightingPass)->Name("LightingSystem/render_1088x612_14_lights")->Unit(benchmark::kMillisecond)->UseRealTime();
 
 void BM_ChamberUpdate(benchmark::State& state) {
-    if (!Gl().ready) {
+    if (!SharedBenchWindow(kWidth, kHeight).ready) {
         state.SkipWithError("no OpenGL context");
         return;
     }
@@ -143,7 +117,7 @@ BENCHMARK(BM_ChamberUpdate)->Name("MovingMatter/frame_update")->Unit(benchmark::
 
 // Arg 1: with the lighting pass; 0: without.
 void BM_ChamberRender(benchmark::State& state) {
-    Context& gl = Gl();
+    BenchWindow& gl = SharedBenchWindow(kWidth, kHeight);
     if (!gl.ready) {
         state.SkipWithError("no OpenGL context");
         return;
@@ -167,7 +141,7 @@ void BM_ChamberRender(benchmark::State& state) {
         chamber.particles.Render(chamber.camera, gl.window);
         if (lit) lighting.Render(chamber.world, chamber.camera, gl.window);
         gl.renderer.EndFrame(gl.window);
-        Finish();
+        FinishGl();
     }
     lighting.Shutdown();
     chamber.particles.Shutdown();

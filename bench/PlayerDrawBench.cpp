@@ -2,6 +2,7 @@
 // a 1280x720 window under the rasteriser at hand (sprite path, and the worst case of procedural body,
 // four gear overlays and a drawn tool), and how often the frame is recomposed per second of play.
 // Needs a display (Xvfb + llvmpipe on CI machines).
+#include "bench/BenchWindow.h"
 #include "bench/ShippedContent.h"
 #include "core/Camera.h"
 #include "core/GlApi.h"
@@ -19,33 +20,16 @@ namespace {
 constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 
-struct Context {
-    Window window;
-    Renderer renderer;
-    bool ready = false;
-};
-
-Context& Gl() {
-    static Context context;
-    static const bool started = [] {
-        LoadShippedContent();
+// The shared window with the player's timing and the pickaxe's held sprite loaded.
+BenchWindow& PlayerWindow() {
+    BenchWindow& window = SharedBenchWindow(kWidth, kHeight);
+    static const bool loaded = [] {
         PlayerAnimTiming::Load("data/player_anim.json");
         HeldSpriteLoader::LoadOne("data", 128);
-        if (!SDL_Init(SDL_INIT_VIDEO)) return false;
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        context.ready = context.window.Create(config) && context.renderer.Initialize(context.window);
-        return context.ready;
+        return true;
     }();
-    (void)started;
-    return context;
-}
-
-void Finish() {
-    static const auto finish = GlGetProc<PfnGlFinish>("glFinish");
-    if (finish) finish();
+    (void)loaded;
+    return window;
 }
 
 Camera PlayerCamera() {
@@ -90,7 +74,7 @@ void BM_FrameIndex(benchmark::State& state) {
 BENCHMARK(BM_FrameIndex);
 
 void BM_ComposeFrame(benchmark::State& state) {
-    Context& gl = Gl();
+    BenchWindow& gl = PlayerWindow();
     PlayerSpriteSheet sheet;
     if (!gl.ready || !sheet.Load()) {
         state.SkipWithError("no sheet or no OpenGL context");
@@ -108,7 +92,7 @@ void BM_ComposeFrame(benchmark::State& state) {
 BENCHMARK(BM_ComposeFrame);
 
 void RenderPlayerBench(benchmark::State& state, const PlayerDrawState& player, bool withSheet) {
-    Context& gl = Gl();
+    BenchWindow& gl = PlayerWindow();
     if (!gl.ready) {
         state.SkipWithError("no OpenGL context");
         return;
@@ -119,12 +103,12 @@ void RenderPlayerBench(benchmark::State& state, const PlayerDrawState& player, b
     const Camera camera = PlayerCamera();
     PlayerDrawState p = player;
     renderer.RenderPlayer(p, camera, gl.window, 1.0f / 60.0f);  // the sheet's load
-    Finish();
+    FinishGl();
     for (auto _ : state) {
         p.idleTime += 1.0f / 60.0f;
         renderer.RenderPlayer(p, camera, gl.window, 1.0f / 60.0f);
         state.PauseTiming();
-        Finish();
+        FinishGl();
         state.ResumeTiming();
     }
     state.counters["draw_calls"] = renderer.LastPlayerDrawCalls();
@@ -144,7 +128,7 @@ BENCHMARK(BM_RenderPlayerWorstCase)->Unit(benchmark::kMicrosecond);
 // Recompositions in one second of play at 60 frames per second. 0: standing, 1: walking,
 // 2: standing while the worn helmet changes every frame.
 void BM_RecompositionsPerSecond(benchmark::State& state) {
-    Context& gl = Gl();
+    BenchWindow& gl = PlayerWindow();
     if (!gl.ready) {
         state.SkipWithError("no OpenGL context");
         return;
@@ -168,7 +152,7 @@ void BM_RecompositionsPerSecond(benchmark::State& state) {
             if (state.range(0) == 2) p.helmet = static_cast<std::uint8_t>(140 + frame % 2);
             renderer.RenderPlayer(p, camera, gl.window, dt);
         }
-        Finish();
+        FinishGl();
         perSecond = static_cast<double>(renderer.PlayerSheet().ComposeCount());
         renderer.Shutdown();
     }

@@ -1,6 +1,7 @@
 // Start-up cost of the interface art under the real GL driver (llvmpipe under Xvfb here): the icon
 // atlas probing all 256 ids, the skin's sheet and the six radar strips, loaded from the shipped
 // data/ folder and released again each iteration. The game's budget for the three is 50 ms.
+#include "bench/BenchWindow.h"
 #include "core/Renderer.h"
 #include "core/Window.h"
 #include "ui/ItemIconAtlas.h"
@@ -16,28 +17,8 @@ namespace {
 
 const std::string kData = std::string(ORVANE_SOURCE_DIR) + "/data";
 
-struct Context {
-    Window window;
-    Renderer renderer;
-    bool ready = false;
-};
-
-bool GlReady() {
-    static Context context;
-    static const bool started = [] {
-        if (!SDL_Init(SDL_INIT_VIDEO)) return false;
-        WindowConfig config;
-        config.width = 320;
-        config.height = 240;
-        config.vsync = false;
-        context.ready = context.window.Create(config) && context.renderer.Initialize(context.window);
-        return context.ready;
-    }();
-    return started;
-}
-
 void BM_IconAtlas(benchmark::State& state) {
-    if (!GlReady()) return state.SkipWithError("no GL context");
+    if (!SharedBenchWindow(320, 240).ready) return state.SkipWithError("no GL context");
     for (auto _ : state) {
         ItemIconAtlas::Initialize(kData);
         state.PauseTiming();
@@ -47,7 +28,7 @@ void BM_IconAtlas(benchmark::State& state) {
 }
 
 void BM_Skin(benchmark::State& state) {
-    if (!GlReady()) return state.SkipWithError("no GL context");
+    if (!SharedBenchWindow(320, 240).ready) return state.SkipWithError("no GL context");
     for (auto _ : state) {
         LurrinUI::Load(kData);
         state.PauseTiming();
@@ -57,7 +38,7 @@ void BM_Skin(benchmark::State& state) {
 }
 
 void BM_RadarIcons(benchmark::State& state) {
-    if (!GlReady()) return state.SkipWithError("no GL context");
+    if (!SharedBenchWindow(320, 240).ready) return state.SkipWithError("no GL context");
     for (auto _ : state) {
         RadarIcons::Load(kData);
         state.PauseTiming();
@@ -68,7 +49,7 @@ void BM_RadarIcons(benchmark::State& state) {
 
 // The three in start-up order, as Application::Initialize runs them.
 void BM_AllThree(benchmark::State& state) {
-    if (!GlReady()) return state.SkipWithError("no GL context");
+    if (!SharedBenchWindow(320, 240).ready) return state.SkipWithError("no GL context");
     for (auto _ : state) {
         ItemIconAtlas::Initialize(kData);
         LurrinUI::Load(kData);

@@ -1,6 +1,7 @@
 // The world on screen: render time against the number of visible chunks, one full chunk texture
 // upload, taking finished chunks over from the worker, and the request churn at the widest zoom.
 // Needs a display (Xvfb + llvmpipe on CI machines); the window is 1280x720 with vsync off.
+#include "bench/BenchWindow.h"
 #include "bench/ShippedContent.h"
 #include "core/Camera.h"
 #include "core/GlApi.h"
@@ -27,34 +28,6 @@ constexpr int kWidth = 1280;
 constexpr int kHeight = 720;
 constexpr float kSpawnX = 128.0f;  // the default scene's spawn column, as the game shows it
 constexpr float kSpawnY = 0.0f;
-
-// One window, GL context and loaded tables for the whole program.
-struct Context {
-    Window window;
-    Renderer renderer;
-    bool ready = false;
-};
-
-Context& Gl() {
-    static Context context;
-    static const bool started = [] {
-        LoadShippedContent();
-        if (!SDL_Init(SDL_INIT_VIDEO)) return false;
-        WindowConfig config;
-        config.width = kWidth;
-        config.height = kHeight;
-        config.vsync = false;
-        context.ready = context.window.Create(config) && context.renderer.Initialize(context.window);
-        return context.ready;
-    }();
-    (void)started;
-    return context;
-}
-
-void Finish() {
-    static const auto finish = GlGetProc<PfnGlFinish>("glFinish");
-    if (finish) finish();
-}
 
 // The basic world, counting the chunks it has built.
 class CountingGenerator : public WorldGenerator {
@@ -108,7 +81,7 @@ int ChunkCount(const ChunkRange& r) {
 
 // A whole frame (clear, world pass, user-interface frame, present) with every visible chunk loaded.
 void BM_RenderFrame(benchmark::State& state) {
-    Context& gl = Gl();
+    BenchWindow& gl = SharedBenchWindow(kWidth, kHeight);
     if (!gl.ready) {
         state.SkipWithError("no OpenGL context");
         return;
@@ -129,7 +102,7 @@ void BM_RenderFrame(benchmark::State& state) {
         gl.renderer.BeginFrame(gl.window);
         renderer.RenderWorld(world, camera, gl.window, overlays);
         gl.renderer.EndFrame(gl.window);
-        Finish();
+        FinishGl();
     }
     state.counters["visible_chunks"] = ChunkCount(range);
     renderer.Shutdown();
@@ -139,7 +112,7 @@ void BM_RenderFrame(benchmark::State& state) {
 // One full 256 x 256 chunk picture sent to its texture, cycling over n pictures (1: the source
 // stays in cache; 64: 16 MB of pictures, as when many chunks change).
 void BM_ChunkTextureUpload(benchmark::State& state) {
-    if (!Gl().ready) {
+    if (!SharedBenchWindow(kWidth, kHeight).ready) {
         state.SkipWithError("no OpenGL context");
         return;
     }
@@ -165,7 +138,7 @@ void BM_ChunkTextureUpload(benchmark::State& state) {
         next = (next + 1) % pictures.size();
         pixels.MarkAllDirty();
         pixels.Upload();
-        Finish();
+        FinishGl();
     }
     state.SetBytesProcessed(state.iterations() * WorldChunk::kCellCount * 4);
     for (auto& pixels : pictures) pixels->Destroy();
@@ -173,7 +146,7 @@ void BM_ChunkTextureUpload(benchmark::State& state) {
 
 // One frame's IntegrateReadyChunks with n chunks waiting (their textures are made here).
 void BM_IntegrateReadyChunks(benchmark::State& state) {
-    if (!Gl().ready) {
+    if (!SharedBenchWindow(kWidth, kHeight).ready) {
         state.SkipWithError("no OpenGL context");
         return;
     }
@@ -192,7 +165,7 @@ void BM_IntegrateReadyChunks(benchmark::State& state) {
         std::this_thread::sleep_for(std::chrono::milliseconds(2));  // the last one reaches the ready list
         state.ResumeTiming();
         const std::vector<WorldChunk*> integrated = store.IntegrateReadyChunks();
-        Finish();
+        FinishGl();
         state.PauseTiming();
         if (static_cast<int>(integrated.size()) != waiting) state.SkipWithError("a chunk was not ready in time");
         store.Clear();  // keep memory flat: each round integrates fresh chunks
@@ -220,7 +193,7 @@ void BM_RequestSweepAtMinZoom(benchmark::State& state) {
 // One 2 s streaming cycle at zoom 0.125: the unload pass drops every visible chunk beyond the keep
 // radius, the renderer requests them again, and the worker rebuilds them before they can be drawn.
 void BM_ChurnCycleAtMinZoom(benchmark::State& state) {
-    if (!Gl().ready) {
+    if (!SharedBenchWindow(kWidth, kHeight).ready) {
         state.SkipWithError("no OpenGL context");
         return;
     }
