@@ -56,7 +56,7 @@ bool WakesChunk(std::uint8_t material, const Material& m, const ChunkMaterials& 
 
 WorldChunk::WorldChunk(int cx, int cy)
     : m_ChunkX(cx), m_ChunkY(cy), m_Cells(std::make_unique<Cell[]>(kCellCount)),
-      m_Marks(std::make_unique<std::uint64_t[]>(kCellCount / 64)) {
+      m_Marks(std::make_unique<std::uint64_t[]>(kCellCount / 64)), m_Resting(std::make_unique<RestingRows>()) {
     if (!m_Pixels.Create(kSize, kSize)) {
         Logger::Log(LogLevel::ERROR, LogFormat("WorldChunk ({}, {}): Failed to create PixelBuffer", cx, cy));
         return;
@@ -81,6 +81,7 @@ void WorldChunk::SetCell(int lx, int ly, std::uint8_t material) {
     Cell& cell = CellAt(lx, ly);
     cell.material = material;
     cell.health = m.baseHealth;
+    Unsettle(ly);
     if (WakesChunk(material, m, RawCellColors::Named())) m_Active = true;
     // The kept structure byte (and a water cell's state) show at once, not only after a rebake.
     PaintCell(lx, ly);
@@ -89,6 +90,7 @@ void WorldChunk::SetCell(int lx, int ly, std::uint8_t material) {
 void WorldChunk::SetCellHealth(int lx, int ly, std::uint8_t health) {
     if (!InChunk(lx, ly)) return;
     CellAt(lx, ly).health = health;
+    Unsettle(ly);
     PaintCell(lx, ly);
 }
 
@@ -97,6 +99,7 @@ void WorldChunk::SetCellStructure(int lx, int ly, std::uint8_t structure) {
     Cell& cell = CellAt(lx, ly);
     if (cell.material == 0) return;
     cell.structure = structure;
+    Unsettle(ly);
     if (IsWaterMaterial(cell.material)) {
         PaintCell(lx, ly);  // water shows its depth and foam, never a tint
         return;
@@ -114,6 +117,7 @@ void WorldChunk::SetCellStructure(int lx, int ly, std::uint8_t structure) {
 void WorldChunk::SetWaterShade(int lx, int ly, std::uint8_t shade) {
     if (!InChunk(lx, ly) || !IsWaterMaterial(CellAt(lx, ly).material)) return;
     CellAt(lx, ly).health = shade;
+    Unsettle(ly);
     PaintCell(lx, ly);
 }
 

@@ -14,8 +14,24 @@
 #include "world/MaterialDatabase.h"
 #include "world/RawCellColors.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+
+// Rows whose movers the simulation found at rest, so that the next step can pass over them.
+// A row rests when every liquid or powder in its interior span stayed put and the liquids were
+// only written back with the new stamp; its outcome then depends on nothing but the cells within
+// reach of it (one row up, five down, five across), so it holds until one of those is written.
+// Every writer of the chunk clears the rows within reach of the row it wrote.
+struct RestingRows {
+    static constexpr int kPad = 5;                // rests[ly + kPad] is row ly's flag
+    std::uint8_t rests[kPad + 256 + 3] = {};      // 1 = at rest; padded so one 8-byte store clears a reach
+    std::uint64_t restamped[256][4] = {};         // liquids of a resting row, which take each new stamp
+    int spanFrom = -1;                            // the interior span the flags were found for
+    int spanTo = -1;
+    std::uint32_t rulesEpoch = 0;                 // the rules' tables they were found under
+};
 
 class WorldChunk {
 public:
@@ -60,6 +76,7 @@ public:
         }
         slot = cell;
         Mark(index);
+        Unsettle(index >> 8);
     }
 
     // Sets the foam shade of every water cell from its neighbours (after generation or loading).
@@ -72,6 +89,17 @@ public:
     void PaintMarkedTexels() const;
     // Creates the GL texture from the picture (main thread, GL context).
     bool CreateTexture();
+
+    // The simulation's resting rows of this chunk.
+    RestingRows& Resting() { return *m_Resting; }
+    // Gives the cells of row `ly` whose bits are set (4 words) the stamp, nothing else: the
+    // simulation's write-back of a resting row's liquids, which already show their texels.
+    void RestampRow(int ly, const std::uint64_t* bits, std::uint8_t stamp) {
+        Cell* row = &m_Cells[static_cast<std::size_t>(ly * kSize)];
+        for (int word = 0; word < kSize / 64; ++word) {
+            for (std::uint64_t b = bits[word]; b != 0; b &= b - 1) row[word * 64 + std::countr_zero(b)].stamp = stamp;
+        }
+    }
 
     // A cell by local coordinates; air outside the chunk.
     const Cell& GetCell(int lx, int ly) const {
@@ -110,6 +138,11 @@ private:
         if (m_HasMarks) m_Marks[static_cast<std::size_t>((lx + ly * kSize) >> 6)] &= ~(std::uint64_t{1} << (lx & 63));
         m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], alpha);
     }
+    // A cell of row `ly` changed: rows ly - 5 .. ly + 2 may no longer rest (one store).
+    void Unsettle(int ly) {
+        static constexpr std::uint8_t kNone[8] = {};
+        std::memcpy(&m_Resting->rests[ly], kNone, sizeof kNone);
+    }
     void Mark(int index) {
         m_Marks[static_cast<std::size_t>(index >> 6)] |= std::uint64_t{1} << (index & 63);
         m_HasMarks = true;
@@ -130,6 +163,7 @@ private:
     // Painting them is how a reader sees the picture, hence mutable.
     std::unique_ptr<std::uint64_t[]> m_Marks;
     mutable bool m_HasMarks = false;   // some texel may be marked
+    std::unique_ptr<RestingRows> m_Resting;  // rows the simulation may pass over
     bool m_Modified = false;           // changed by the player or a loaded patch: kept and saved
     bool m_Active = false;             // holds something that moves or burns: stepped by the simulation
 };
