@@ -105,13 +105,51 @@ void WorldChunk::SetCellStructure(int lx, int ly, std::uint8_t structure) {
         return;
     }
 
+    PaintTinted(lx, ly);
+}
+
+void WorldChunk::PaintTinted(int lx, int ly) {
+    if (m_Deferred) {
+        Defer(lx, ly, DeferredRule::Tinted);
+        return;
+    }
     // The tint goes on whatever the cell's health, darkened by it, so a mark stamped onto a worn
     // cell still shows.
+    const Cell& cell = CellAt(lx, ly);
     const Material& m = MaterialDatabase::Get(cell.material);
     std::uint8_t rgb[3];
     m.CellColor(cell.material, m_ChunkX * kSize + lx, m_ChunkY * kSize + ly, rgb[0], rgb[1], rgb[2]);
-    TintStructure(rgb, StructureDatabase::Get(structure), m.baseHealth, cell.health);
+    TintStructure(rgb, StructureDatabase::Get(cell.structure), m.baseHealth, cell.health);
     SetTexel(lx, ly, rgb, m.Alpha());
+}
+
+void WorldChunk::Defer(int lx, int ly, DeferredRule rule) {
+    const auto word = static_cast<std::size_t>((lx + ly * kSize) >> 6);
+    const std::uint64_t bit = std::uint64_t{1} << (lx & 63);
+    constexpr std::size_t kTinted = kCellCount / 64;
+    m_Deferred[word] = rule == DeferredRule::Plain ? m_Deferred[word] | bit : m_Deferred[word] & ~bit;
+    m_Deferred[kTinted + word] = rule == DeferredRule::Tinted ? m_Deferred[kTinted + word] | bit : m_Deferred[kTinted + word] & ~bit;
+    if (m_HasMarks) m_Marks[word] &= ~bit;
+}
+
+void WorldChunk::DeferPainting() {
+    if (!m_Deferred) m_Deferred = std::make_unique<std::uint64_t[]>(2 * kCellCount / 64);
+}
+
+void WorldChunk::PaintDeferred() {
+    if (!m_Deferred) return;
+    const std::unique_ptr<std::uint64_t[]> deferred = std::move(m_Deferred);
+    constexpr int kWords = kCellCount / 64;
+    for (int word = 0; word < kWords; ++word) {
+        const int ly = word >> 2;
+        const int x0 = (word & 3) * 64;
+        for (std::uint64_t bits = deferred[static_cast<std::size_t>(word)]; bits != 0; bits &= bits - 1) {
+            PaintCell(x0 + std::countr_zero(bits), ly);
+        }
+        for (std::uint64_t bits = deferred[static_cast<std::size_t>(kWords + word)]; bits != 0; bits &= bits - 1) {
+            PaintTinted(x0 + std::countr_zero(bits), ly);
+        }
+    }
 }
 
 void WorldChunk::SetWaterShade(int lx, int ly, std::uint8_t shade) {
@@ -198,6 +236,10 @@ void WorldChunk::PaintMarkedTexels() const {
 }
 
 void WorldChunk::PaintCell(int lx, int ly) {
+    if (m_Deferred) {
+        Defer(lx, ly, DeferredRule::Plain);
+        return;
+    }
     const Cell& cell = CellAt(lx, ly);
     const Material& m = MaterialDatabase::Get(cell.material);
     const int x = m_ChunkX * kSize + lx;

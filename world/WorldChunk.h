@@ -81,6 +81,12 @@ public:
 
     // Sets the foam shade of every water cell from its neighbours (after generation or loading).
     void ShadeWater();
+    // Generation writes most cells several times: between these two calls the writers only note
+    // which rule paints each cell (the plain one, or the structure tint), and PaintDeferred paints
+    // every noted cell once by its last rule, from its final bytes. Nothing reads the picture in
+    // between.
+    void DeferPainting();
+    void PaintDeferred();
     // Recomputes every texel and marks the whole picture dirty.
     void RebakeColors();
     // Uploads the dirty rectangle, if any (main thread, GL context).
@@ -133,6 +139,12 @@ private:
     Cell& CellAt(int lx, int ly) { return m_Cells[static_cast<std::size_t>(lx + ly * kSize)]; }
     // The texel of a cell as its four bytes call for: water shade, damage shading or structure tint.
     void PaintCell(int lx, int ly);
+    // The texel of a cell that took a structure mark: the tint whatever its health.
+    void PaintTinted(int lx, int ly);
+    // While painting is deferred: cell (lx, ly) is painted by `rule` at the end, and its raw mark,
+    // like any immediate paint's, is settled.
+    enum class DeferredRule { Plain, Tinted };
+    void Defer(int lx, int ly, DeferredRule rule);
     // The texel of cell (lx, ly) painted now, which settles any mark it had.
     void SetTexel(int lx, int ly, const std::uint8_t rgb[3], std::uint8_t alpha) {
         if (m_HasMarks) m_Marks[static_cast<std::size_t>((lx + ly * kSize) >> 6)] &= ~(std::uint64_t{1} << (lx & 63));
@@ -164,6 +176,9 @@ private:
     std::unique_ptr<std::uint64_t[]> m_Marks;
     mutable bool m_HasMarks = false;   // some texel may be marked
     std::unique_ptr<RestingRows> m_Resting;  // rows the simulation may pass over
+    // While painting is deferred: cells to paint by the plain rule (words 0 .. 1023) and by the
+    // tint (words 1024 .. 2047), bit x of word x / 64 + y * 4; null otherwise.
+    std::unique_ptr<std::uint64_t[]> m_Deferred;
     bool m_Modified = false;           // changed by the player or a loaded patch: kept and saved
     bool m_Active = false;             // holds something that moves or burns: stepped by the simulation
 };

@@ -79,6 +79,8 @@ void CaveWorldGenerator::GenerateChunk(WorldChunk& chunk) {
     ctx.structures = GenStructureIds::LookUp();
     ctx.rng.Seed(m_Settings.seed ^ ((ZeroExtend(cx) << 32) | ZeroExtend(cy)), kChunkStream);
 
+    // The passes write most cells more than once: each is painted once, at the end.
+    chunk.DeferPainting();
     // The passes draw from the chunk's stream in this order; changing it changes every world.
     PrepareColumns(ctx);
     FillCells(chunk, ctx);
@@ -91,6 +93,7 @@ void CaveWorldGenerator::GenerateChunk(WorldChunk& chunk) {
     PlaceCaveDecorations(chunk, ctx);
     MarkOceanWater(chunk, ctx);
     chunk.ShadeWater();
+    chunk.PaintDeferred();
 }
 
 // --- Columns -----------------------------------------------------------------------------------
