@@ -83,6 +83,12 @@ void CaveWorldGenerator::GenerateChunk(WorldChunk& chunk) {
     chunk.DeferPainting();
     // The passes draw from the chunk's stream in this order; changing it changes every world.
     PrepareColumns(ctx);
+    for (int ly = -1; ly <= ChunkGenContext::kSize; ++ly) {
+        for (int lx = -1; lx <= ChunkGenContext::kSize; ++lx) {
+            const std::uint64_t carved = IsCarved(ctx.chunkX + lx, ctx.chunkY + ly) ? 1u : 0u;
+            ctx.carved[ly + 1][(lx + 1) >> 6] |= carved << ((lx + 1) & 63);
+        }
+    }
     FillCells(chunk, ctx);
     StampSpaceRock(chunk, ctx);
     StampVoidEyeIsland(chunk, ctx);
