@@ -205,6 +205,11 @@ public:
 
     // Visits the cells of one chunk inside [lx0, lx1] x [ly0, ly1], rows from the bottom up.
     void ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1);
+    // The tables the rules read, numbered: resting rows found under other tables are forgotten.
+    void SetRulesEpoch(std::uint32_t epoch) { m_RulesEpoch = epoch; }
+    const MaterialValues& Values() const { return m_Values; }
+    const WaterStyle& Style() const { return m_Style; }
+    const RawCellTraits* TraitsOf() const { return m_Traits; }
 
     void UpdateCell(int x, int y) {
         const Slot slot = At(x, y);
@@ -214,6 +219,18 @@ public:
     bool Displaces(std::uint8_t mover, std::uint8_t target) const;
 
 private:
+    // The interior span [from, to] of row ly: passed over when it rests, else visited and its
+    // rest recorded.
+    void ScanSpan(WorldChunk& chunk, RestingRows& resting, int ly, int from, int to);
+    // The candidates of row ly within [lx0, lx1], visited in the step's direction.
+    void ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1);
+    // Writes a liquid back with the stamp alone, noting it for a resting row.
+    void Restamp(const Here& here, Cell cell) {
+        cell.stamp = m_Stamp;
+        Put(here.self, cell);
+        const int lx = here.self.index & (WorldChunk::kSize - 1);
+        m_Restamped[lx >> 6] |= std::uint64_t{1} << (lx & 63);
+    }
     Slot At(int x, int y) const { return SlotIn(m_Near.Find(x, y), ChunkNeighbourhood::IndexOf(x, y)); }
     // The cell (dx, dy) away from the one being updated.
     Slot Beside(const Here& here, int dx, int dy) const {
@@ -263,6 +280,9 @@ private:
     ExplosionSystem* m_Explosions;  // told of blast powder beside heat, when set
     std::uint8_t m_Stamp;           // this step's stamp
     bool m_LeftToRight;             // this step's row direction
+    std::uint32_t m_RulesEpoch = 0; // number of the tables above, for resting rows
+    bool m_SpanRests = false;       // every visit of the span so far stayed put
+    std::uint64_t m_Restamped[4] = {};  // the span's liquids written back with the stamp
 };
 
 inline bool StepRules::Displaces(std::uint8_t mover, std::uint8_t target) const {
@@ -270,47 +290,94 @@ inline bool StepRules::Displaces(std::uint8_t mover, std::uint8_t target) const 
 }
 
 void StepRules::ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1) {
+    // Rows 1 .. 250 between columns 5 and 250 read no other chunk: there a row may rest.
+    const int spanFrom = std::max(lx0, kMaxSpread);
+    const int spanTo = std::min(lx1, WorldChunk::kSize - 1 - kMaxSpread);
+    RestingRows& resting = chunk.Resting();
+    if (resting.spanFrom != spanFrom || resting.spanTo != spanTo || resting.rulesEpoch != m_RulesEpoch) {
+        std::fill(std::begin(resting.rests), std::end(resting.rests), std::uint8_t{0});
+        resting.spanFrom = spanFrom;
+        resting.spanTo = spanTo;
+        resting.rulesEpoch = m_RulesEpoch;
+    }
+    for (int ly = ly1; ly >= ly0; --ly) {
+        if (ly < 1 || ly >= WorldChunk::kSize - kMaxFall || spanFrom > spanTo) {
+            ScanRun(chunk, ly, lx0, lx1);
+            continue;
+        }
+        // The span's turn comes between the two edges, in the row's direction.
+        const int nearFrom = m_LeftToRight ? lx0 : spanTo + 1;
+        const int nearTo = m_LeftToRight ? spanFrom - 1 : lx1;
+        const int farFrom = m_LeftToRight ? spanTo + 1 : lx0;
+        const int farTo = m_LeftToRight ? lx1 : spanFrom - 1;
+        if (nearFrom <= nearTo) ScanRun(chunk, ly, nearFrom, nearTo);
+        ScanSpan(chunk, resting, ly, spanFrom, spanTo);
+        if (farFrom <= farTo) ScanRun(chunk, ly, farFrom, farTo);
+    }
+}
+
+void StepRules::ScanSpan(WorldChunk& chunk, RestingRows& resting, int ly, int from, int to) {
+    std::uint8_t& rests = resting.rests[ly + RestingRows::kPad];
+    if (rests) {
+        // Nothing within reach changed since the row last stayed put: it would again, and its
+        // liquids would again be written back with the stamp alone.
+        chunk.RestampRow(ly, resting.restamped[ly], m_Stamp);
+        return;
+    }
+    // Set before the visits, so that any write within reach of the row clears it again.
+    rests = 1;
+    m_SpanRests = true;
+    std::fill(std::begin(m_Restamped), std::end(m_Restamped), std::uint64_t{0});
+    ScanRun(chunk, ly, from, to);
+    if (rests && m_SpanRests) {
+        std::copy(std::begin(m_Restamped), std::end(m_Restamped), std::begin(resting.restamped[ly]));
+    } else {
+        rests = 0;
+    }
+}
+
+void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
     const int baseX = chunk.GetChunkX() * WorldChunk::kSize;
     const int baseY = chunk.GetChunkY() * WorldChunk::kSize;
     const Cell* cells = chunk.Cells();
     // The rules write into the array while the scan reads it, so each candidate is looked at again
-    // when its turn comes. A cell that was not a candidate when its row began cannot become one:
+    // when its turn comes. A cell that was not a candidate when its run began cannot become one:
     // every cell the rules write during a step carries the step's stamp, is air, or is the cell
     // being updated, which the scan has already passed.
-    const auto visit = [&](int lx, int ly) {
+    const auto visit = [&](int lx) {
         const int index = lx + ly * WorldChunk::kSize;
         const Cell& cell = cells[index];
-        if (!s_Moves[cell.material] || cell.stamp == m_Stamp) return;
+        if (!s_Moves[cell.material]) return;
+        if (cell.stamp == m_Stamp) {
+            m_SpanRests = false;  // not looked at: nothing is known of what it would do
+            return;
+        }
         UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly));
     };
     constexpr int kWords = WorldChunk::kSize / 64;
-    for (int ly = ly1; ly >= ly0; --ly) {
-        // The row's candidates as bits, built without a branch per cell: air and solids are then
-        // skipped a word at a time. The stamp is left to the visit, since nearly every cell moved
-        // this step lies in a row already scanned.
-        const Cell* row = cells + ly * WorldChunk::kSize;
-        std::uint64_t candidates[kWords] = {};
+    // The run's candidates as bits, built without a branch per cell: air and solids are then
+    // skipped a word at a time. The stamp is left to the visit, since nearly every cell moved
+    // this step lies in a row already scanned.
+    const Cell* row = cells + ly * WorldChunk::kSize;
+    std::uint64_t candidates[kWords] = {};
+    for (int word = lx0 >> 6; word <= lx1 >> 6; ++word) {
+        const int from = std::max(lx0, word * 64);
+        const int to = std::min(lx1, word * 64 + 63);
+        // Built from the word's last cell down, one constant shift per cell.
+        std::uint64_t acts = 0;
+        for (int lx = to; lx >= from; --lx) acts = (acts << 1) | s_Moves[row[lx].material];
+        candidates[word] = acts << (from & 63);
+    }
+    if (m_LeftToRight) {
         for (int word = lx0 >> 6; word <= lx1 >> 6; ++word) {
-            const int from = std::max(lx0, word * 64);
-            const int to = std::min(lx1, word * 64 + 63);
-            // Built from the word's last cell down, one constant shift per cell.
-            std::uint64_t acts = 0;
-            for (int lx = to; lx >= from; --lx) acts = (acts << 1) | s_Moves[row[lx].material];
-            candidates[word] = acts << (from & 63);
+            for (std::uint64_t bits = candidates[word]; bits != 0; bits &= bits - 1) visit(word * 64 + std::countr_zero(bits));
         }
-        if (m_LeftToRight) {
-            for (int word = 0; word < kWords; ++word) {
-                for (std::uint64_t bits = candidates[word]; bits != 0; bits &= bits - 1) {
-                    visit(word * 64 + std::countr_zero(bits), ly);
-                }
-            }
-        } else {
-            for (int word = kWords - 1; word >= 0; --word) {
-                for (std::uint64_t bits = candidates[word]; bits != 0;) {
-                    const int bit = 63 - std::countl_zero(bits);
-                    bits &= ~(std::uint64_t{1} << bit);
-                    visit(word * 64 + bit, ly);
-                }
+    } else {
+        for (int word = lx1 >> 6; word >= lx0 >> 6; --word) {
+            for (std::uint64_t bits = candidates[word]; bits != 0;) {
+                const int bit = 63 - std::countl_zero(bits);
+                bits &= ~(std::uint64_t{1} << bit);
+                visit(word * 64 + bit);
             }
         }
     }
@@ -383,19 +450,23 @@ inline void StepRules::UpdateLiquid(const Here& here, Cell cell) {
         const bool enclosed = below != kGas && left != kGas && right != kGas;
         const std::uint8_t state = FoamShade(cell.health, CategoryBeside(here, 0, -1), below, left, right, enclosed);
         if (enclosed) {
-            Put(here.self, {cell.material, state, cell.structure, m_Stamp});
-            return;  // held on three sides: it only foams
+            Restamp(here, {cell.material, state, cell.structure, cell.stamp});
+            return;  // held on three sides: it only foams (a changed shade is a write that unsettles)
         }
         // The new shade goes with the water wherever it moves; it is written in place (stamp
         // unchanged) only when the water stays, so a moving cell is painted once.
         reshaded = state != cell.health;
         cell.health = state;
     } else if (HoldsLiquid(below) && HoldsLiquid(left) && HoldsLiquid(right)) {
-        Put(here.self, {cell.material, cell.health, cell.structure, m_Stamp});
+        Restamp(here, cell);
         return;  // settled
     }
     if (MoveBeside(here, cell, 0, 1) || Slide(here, cell, m_LeftToRight ? -1 : 1)) return;
-    if (reshaded) Put(here.self, cell);
+    if (reshaded) {
+        Put(here.self, cell);
+    } else {
+        m_SpanRests = false;  // stayed without taking the stamp: a resting row could not say so
+    }
 }
 
 inline std::uint8_t StepRules::FoamShade(std::uint8_t state, int above, int below, int left, int right, bool enclosed) const {
@@ -419,7 +490,10 @@ inline std::uint8_t StepRules::FoamShade(std::uint8_t state, int above, int belo
 }
 
 inline void StepRules::UpdatePowder(const Here& here, Cell cell) {
-    if (m_Explosions && m_Named.blastPowder != kAir && cell.material == m_Named.blastPowder) ReportHeat(here);
+    if (m_Named.blastPowder != kAir && cell.material == m_Named.blastPowder) {
+        m_SpanRests = false;  // it may be reported every step, which a resting row would skip
+        if (m_Explosions) ReportHeat(here);
+    }
 
     // It falls through everything it may displace, up to five cells, and swaps with the last.
     Slot landing{nullptr, nullptr, 0};
@@ -580,6 +654,39 @@ void GrowChunk(ChunkNeighbourhood& near, WorldChunk& chunk, std::uint16_t steps)
     }
 }
 
+// The number of the tables the rules of a step read (densities, spreads, the foam settings and
+// what a raw write keeps of each material), new whenever one of them changed since the last step:
+// a row found at rest under other tables might not be at rest under these.
+std::uint32_t RulesEpoch(const StepRules& rules) {
+    struct Tables {
+        float density[256];
+        int spread[256];
+        std::uint8_t foam[6];
+        std::uint8_t flags[256];
+        std::uint8_t baseHealth[256];
+    };
+    static Tables last;
+    static std::uint32_t epoch = 0;
+    Tables now;
+    std::copy(std::begin(rules.Values().density), std::end(rules.Values().density), std::begin(now.density));
+    std::copy(std::begin(rules.Values().spread), std::end(rules.Values().spread), std::begin(now.spread));
+    const WaterStyle& style = rules.Style();
+    const std::uint8_t foam[6] = {style.seaSurfaceFoam, style.freshSurfaceFoam, style.contactFoam,
+                                  style.churnBoost, style.foamAttackPerTick, style.foamDecayPerTick};
+    std::copy(std::begin(foam), std::end(foam), std::begin(now.foam));
+    for (int id = 0; id < 256; ++id) {
+        now.flags[id] = rules.TraitsOf()[id].flags;
+        now.baseHealth[id] = rules.TraitsOf()[id].baseHealth;
+    }
+    const auto same = [](const auto& a, const auto& b) { return std::equal(std::begin(a), std::end(a), std::begin(b)); };
+    if (epoch == 0 || !same(now.density, last.density) || !same(now.spread, last.spread) || !same(now.foam, last.foam) ||
+        !same(now.flags, last.flags) || !same(now.baseHealth, last.baseHealth)) {
+        last = now;
+        ++epoch;
+    }
+    return epoch;
+}
+
 // The window's centre cell; held far from the int limits so that the window arithmetic cannot wrap.
 int WindowCentre(float v) {
     constexpr int kLimit = 1 << 30;
@@ -616,6 +723,7 @@ void CellSimulation::ScanWindow(World& world, int x, int y) {
     const int y0 = y - kHalfWindow, y1 = y + kHalfWindow;
     const ChunkStore& store = world.Chunks();
     StepRules rules(store, m_FrameStamp, m_ScanLeftToRight, m_Explosions);
+    rules.SetRulesEpoch(RulesEpoch(rules));
     // Bottom chunk row first, and each chunk's rows from the bottom up: a falling cell is moved
     // before the cell above it looks at the space it leaves.
     for (int cy = y1 >> 8; cy >= y0 >> 8; --cy) {

@@ -56,7 +56,7 @@ bool WakesChunk(std::uint8_t material, const Material& m, const ChunkMaterials& 
 
 WorldChunk::WorldChunk(int cx, int cy)
     : m_ChunkX(cx), m_ChunkY(cy), m_Cells(std::make_unique<Cell[]>(kCellCount)),
-      m_Marks(std::make_unique<std::uint64_t[]>(kCellCount / 64)) {
+      m_Marks(std::make_unique<std::uint64_t[]>(kCellCount / 64)), m_Resting(std::make_unique<RestingRows>()) {
     if (!m_Pixels.Create(kSize, kSize)) {
         Logger::Log(LogLevel::ERROR, LogFormat("WorldChunk ({}, {}): Failed to create PixelBuffer", cx, cy));
         return;
@@ -81,6 +81,7 @@ void WorldChunk::SetCell(int lx, int ly, std::uint8_t material) {
     Cell& cell = CellAt(lx, ly);
     cell.material = material;
     cell.health = m.baseHealth;
+    Unsettle(ly);
     if (WakesChunk(material, m, RawCellColors::Named())) m_Active = true;
     // The kept structure byte (and a water cell's state) show at once, not only after a rebake.
     PaintCell(lx, ly);
@@ -89,6 +90,7 @@ void WorldChunk::SetCell(int lx, int ly, std::uint8_t material) {
 void WorldChunk::SetCellHealth(int lx, int ly, std::uint8_t health) {
     if (!InChunk(lx, ly)) return;
     CellAt(lx, ly).health = health;
+    Unsettle(ly);
     PaintCell(lx, ly);
 }
 
@@ -97,23 +99,63 @@ void WorldChunk::SetCellStructure(int lx, int ly, std::uint8_t structure) {
     Cell& cell = CellAt(lx, ly);
     if (cell.material == 0) return;
     cell.structure = structure;
+    Unsettle(ly);
     if (IsWaterMaterial(cell.material)) {
         PaintCell(lx, ly);  // water shows its depth and foam, never a tint
         return;
     }
 
+    PaintTinted(lx, ly);
+}
+
+void WorldChunk::PaintTinted(int lx, int ly) {
+    if (m_Deferred) {
+        Defer(lx, ly, DeferredRule::Tinted);
+        return;
+    }
     // The tint goes on whatever the cell's health, darkened by it, so a mark stamped onto a worn
     // cell still shows.
+    const Cell& cell = CellAt(lx, ly);
     const Material& m = MaterialDatabase::Get(cell.material);
     std::uint8_t rgb[3];
     m.CellColor(cell.material, m_ChunkX * kSize + lx, m_ChunkY * kSize + ly, rgb[0], rgb[1], rgb[2]);
-    TintStructure(rgb, StructureDatabase::Get(structure), m.baseHealth, cell.health);
+    TintStructure(rgb, StructureDatabase::Get(cell.structure), m.baseHealth, cell.health);
     SetTexel(lx, ly, rgb, m.Alpha());
+}
+
+void WorldChunk::Defer(int lx, int ly, DeferredRule rule) {
+    const auto word = static_cast<std::size_t>((lx + ly * kSize) >> 6);
+    const std::uint64_t bit = std::uint64_t{1} << (lx & 63);
+    constexpr std::size_t kTinted = kCellCount / 64;
+    m_Deferred[word] = rule == DeferredRule::Plain ? m_Deferred[word] | bit : m_Deferred[word] & ~bit;
+    m_Deferred[kTinted + word] = rule == DeferredRule::Tinted ? m_Deferred[kTinted + word] | bit : m_Deferred[kTinted + word] & ~bit;
+    if (m_HasMarks) m_Marks[word] &= ~bit;
+}
+
+void WorldChunk::DeferPainting() {
+    if (!m_Deferred) m_Deferred = std::make_unique<std::uint64_t[]>(2 * kCellCount / 64);
+}
+
+void WorldChunk::PaintDeferred() {
+    if (!m_Deferred) return;
+    const std::unique_ptr<std::uint64_t[]> deferred = std::move(m_Deferred);
+    constexpr int kWords = kCellCount / 64;
+    for (int word = 0; word < kWords; ++word) {
+        const int ly = word >> 2;
+        const int x0 = (word & 3) * 64;
+        for (std::uint64_t bits = deferred[static_cast<std::size_t>(word)]; bits != 0; bits &= bits - 1) {
+            PaintCell(x0 + std::countr_zero(bits), ly);
+        }
+        for (std::uint64_t bits = deferred[static_cast<std::size_t>(kWords + word)]; bits != 0; bits &= bits - 1) {
+            PaintTinted(x0 + std::countr_zero(bits), ly);
+        }
+    }
 }
 
 void WorldChunk::SetWaterShade(int lx, int ly, std::uint8_t shade) {
     if (!InChunk(lx, ly) || !IsWaterMaterial(CellAt(lx, ly).material)) return;
     CellAt(lx, ly).health = shade;
+    Unsettle(ly);
     PaintCell(lx, ly);
 }
 
@@ -194,6 +236,10 @@ void WorldChunk::PaintMarkedTexels() const {
 }
 
 void WorldChunk::PaintCell(int lx, int ly) {
+    if (m_Deferred) {
+        Defer(lx, ly, DeferredRule::Plain);
+        return;
+    }
     const Cell& cell = CellAt(lx, ly);
     const Material& m = MaterialDatabase::Get(cell.material);
     const int x = m_ChunkX * kSize + lx;

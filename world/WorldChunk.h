@@ -14,8 +14,24 @@
 #include "world/MaterialDatabase.h"
 #include "world/RawCellColors.h"
 
+#include <bit>
 #include <cstdint>
+#include <cstring>
 #include <memory>
+
+// Rows whose movers the simulation found at rest, so that the next step can pass over them.
+// A row rests when every liquid or powder in its interior span stayed put and the liquids were
+// only written back with the new stamp; its outcome then depends on nothing but the cells within
+// reach of it (one row up, five down, five across), so it holds until one of those is written.
+// Every writer of the chunk clears the rows within reach of the row it wrote.
+struct RestingRows {
+    static constexpr int kPad = 5;                // rests[ly + kPad] is row ly's flag
+    std::uint8_t rests[kPad + 256 + 3] = {};      // 1 = at rest; padded so one 8-byte store clears a reach
+    std::uint64_t restamped[256][4] = {};         // liquids of a resting row, which take each new stamp
+    int spanFrom = -1;                            // the interior span the flags were found for
+    int spanTo = -1;
+    std::uint32_t rulesEpoch = 0;                 // the rules' tables they were found under
+};
 
 class WorldChunk {
 public:
@@ -64,10 +80,17 @@ public:
         }
         slot = cell;
         Mark(index);
+        Unsettle(index >> 8);
     }
 
     // Sets the foam shade of every water cell from its neighbours (after generation or loading).
     void ShadeWater();
+    // Generation writes most cells several times: between these two calls the writers only note
+    // which rule paints each cell (the plain one, or the structure tint), and PaintDeferred paints
+    // every noted cell once by its last rule, from its final bytes. Nothing reads the picture in
+    // between.
+    void DeferPainting();
+    void PaintDeferred();
     // Recomputes every texel and marks the whole picture dirty.
     void RebakeColors();
     // Uploads the dirty rectangle, if any (main thread, GL context).
@@ -76,6 +99,17 @@ public:
     void PaintMarkedTexels() const;
     // Creates the GL texture from the picture (main thread, GL context).
     bool CreateTexture();
+
+    // The simulation's resting rows of this chunk.
+    RestingRows& Resting() { return *m_Resting; }
+    // Gives the cells of row `ly` whose bits are set (4 words) the stamp, nothing else: the
+    // simulation's write-back of a resting row's liquids, which already show their texels.
+    void RestampRow(int ly, const std::uint64_t* bits, std::uint8_t stamp) {
+        Cell* row = &m_Cells[static_cast<std::size_t>(ly * kSize)];
+        for (int word = 0; word < kSize / 64; ++word) {
+            for (std::uint64_t b = bits[word]; b != 0; b &= b - 1) row[word * 64 + std::countr_zero(b)].stamp = stamp;
+        }
+    }
 
     // A cell by local coordinates; air outside the chunk.
     const Cell& GetCell(int lx, int ly) const {
@@ -109,10 +143,21 @@ private:
     Cell& CellAt(int lx, int ly) { return m_Cells[static_cast<std::size_t>(lx + ly * kSize)]; }
     // The texel of a cell as its four bytes call for: water shade, damage shading or structure tint.
     void PaintCell(int lx, int ly);
+    // The texel of a cell that took a structure mark: the tint whatever its health.
+    void PaintTinted(int lx, int ly);
+    // While painting is deferred: cell (lx, ly) is painted by `rule` at the end, and its raw mark,
+    // like any immediate paint's, is settled.
+    enum class DeferredRule { Plain, Tinted };
+    void Defer(int lx, int ly, DeferredRule rule);
     // The texel of cell (lx, ly) painted now, which settles any mark it had.
     void SetTexel(int lx, int ly, const std::uint8_t rgb[3], std::uint8_t alpha) {
         if (m_HasMarks) m_Marks[static_cast<std::size_t>((lx + ly * kSize) >> 6)] &= ~(std::uint64_t{1} << (lx & 63));
         m_Pixels.SetPixel(lx, ly, rgb[0], rgb[1], rgb[2], alpha);
+    }
+    // A cell of row `ly` changed: rows ly - 5 .. ly + 2 may no longer rest (one store).
+    void Unsettle(int ly) {
+        static constexpr std::uint8_t kNone[8] = {};
+        std::memcpy(&m_Resting->rests[ly], kNone, sizeof kNone);
     }
     void Mark(int index) {
         m_Marks[static_cast<std::size_t>(index >> 6)] |= std::uint64_t{1} << (index & 63);
@@ -134,6 +179,10 @@ private:
     // Painting them is how a reader sees the picture, hence mutable.
     std::unique_ptr<std::uint64_t[]> m_Marks;
     mutable bool m_HasMarks = false;   // some texel may be marked
+    std::unique_ptr<RestingRows> m_Resting;  // rows the simulation may pass over
+    // While painting is deferred: cells to paint by the plain rule (words 0 .. 1023) and by the
+    // tint (words 1024 .. 2047), bit x of word x / 64 + y * 4; null otherwise.
+    std::unique_ptr<std::uint64_t[]> m_Deferred;
     bool m_Modified = false;           // changed by the player or a loaded patch: kept and saved
     bool m_Active = false;             // holds something that moves or burns: stepped by the simulation
 };

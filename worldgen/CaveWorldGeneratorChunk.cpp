@@ -79,8 +79,16 @@ void CaveWorldGenerator::GenerateChunk(WorldChunk& chunk) {
     ctx.structures = GenStructureIds::LookUp();
     ctx.rng.Seed(m_Settings.seed ^ ((ZeroExtend(cx) << 32) | ZeroExtend(cy)), kChunkStream);
 
+    // The passes write most cells more than once: each is painted once, at the end.
+    chunk.DeferPainting();
     // The passes draw from the chunk's stream in this order; changing it changes every world.
     PrepareColumns(ctx);
+    for (int ly = -1; ly <= ChunkGenContext::kSize; ++ly) {
+        for (int lx = -1; lx <= ChunkGenContext::kSize; ++lx) {
+            const std::uint64_t carved = IsCarved(ctx.chunkX + lx, ctx.chunkY + ly) ? 1u : 0u;
+            ctx.carved[ly + 1][(lx + 1) >> 6] |= carved << ((lx + 1) & 63);
+        }
+    }
     FillCells(chunk, ctx);
     StampSpaceRock(chunk, ctx);
     StampVoidEyeIsland(chunk, ctx);
@@ -91,6 +99,7 @@ void CaveWorldGenerator::GenerateChunk(WorldChunk& chunk) {
     PlaceCaveDecorations(chunk, ctx);
     MarkOceanWater(chunk, ctx);
     chunk.ShadeWater();
+    chunk.PaintDeferred();
 }
 
 // --- Columns -----------------------------------------------------------------------------------

@@ -105,7 +105,7 @@ void CaveWorldGenerator::MarkStructures(WorldChunk& chunk, ChunkGenContext& ctx)
             // Rock beside a cave is cracked; deep inside the rock the tundra freezes and hard stone
             // grows crystal.
             const bool besideCave =
-                IsCarved(x + 1, y) || IsCarved(x - 1, y) || IsCarved(x, y + 1) || IsCarved(x, y - 1);
+                ctx.Carved(lx + 1, ly) || ctx.Carved(lx - 1, ly) || ctx.Carved(lx, ly + 1) || ctx.Carved(lx, ly - 1);
             if (besideCave) {
                 const float chance = column.biome == BiomeId::CavernSurface ? kCavernCrackChance : kCrackChance;
                 if (ctx.rng.NextFloat() < chance && marks.cracked != 0) {
@@ -128,8 +128,8 @@ void CaveWorldGenerator::MarkStructures(WorldChunk& chunk, ChunkGenContext& ctx)
             // Whole columns of stone carry wooden beams, broken where they meet a cave.
             const GenStructureBand& support = marks.woodenSupport;
             if (m == ids.stone && support.id != 0 && depth >= support.minDepth && depth <= support.maxDepth &&
-                Hash2D(x, 0, seed ^ kSupportColumnSalt) < support.spawnChance && !IsCarved(x, y - 1) &&
-                !IsCarved(x, y + 1)) {
+                Hash2D(x, 0, seed ^ kSupportColumnSalt) < support.spawnChance && !ctx.Carved(lx, ly - 1) &&
+                !ctx.Carved(lx, ly + 1)) {
                 chunk.SetCellStructure(lx, ly, support.id);
                 continue;
             }

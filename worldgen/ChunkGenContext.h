@@ -80,4 +80,12 @@ struct ChunkGenContext {
     GenMaterialIds materials;      // looked up for this call
     GenStructureIds structures;    // looked up for this call
     GenColumn columns[kSize];      // column lx is world column chunkX + lx
+    // The carved cells of the chunk and a border of one: bit lx + 1 of row ly + 1, for lx and ly
+    // -1 .. 256. The structure pass asks up to six times per rock cell; the grid is asked once.
+    std::uint64_t carved[kSize + 2][(kSize + 2 + 63) / 64] = {};
+
+    bool Carved(int lx, int ly) const {
+        const int bit = lx + 1;
+        return ((carved[ly + 1][bit >> 6] >> (bit & 63)) & 1u) != 0;
+    }
 };

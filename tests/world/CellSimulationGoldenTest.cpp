@@ -223,3 +223,54 @@ TEST(CellSimulationGoldenTest, PixelsAfterARunOfStepsEqualAFullRebake) {
         }
     }
 }
+
+// Rows found at rest are passed over on later steps. The same scene stepped twice, once with the
+// resting rows forgotten before every step (every cell looked at, as without them), must stay
+// identical through the player's edits that wake a resting lake and heap: a hole under water, a
+// wall taken away, sand dropped in, a water cell retinted.
+TEST(CellSimulationGoldenTest, PassingOverRestingRowsChangesNothing) {
+    const Ids ids = LoadShippedContent();
+    World worlds[2];
+    for (World& world : worlds) {
+        for (int cy = kChunkMin; cy <= kChunkMax; ++cy) {
+            for (int cx = kChunkMin; cx <= kChunkMax; ++cx) world.Chunks().GetOrCreateChunk(cx, cy);
+        }
+        BuildScene(world, ids);
+    }
+    CellSimulation sims[2];
+    ExplosionSystem explosions[2];
+    for (int i = 0; i < 2; ++i) sims[i].SetExplosions(&explosions[i]);
+    const auto forget = [](World& world) {
+        for (const auto& [key, chunk] : world.Chunks().LoadedChunks()) chunk->Resting().spanFrom = -2;
+    };
+    const auto restingRows = [](World& world) {
+        int rows = 0;
+        for (const auto& [key, chunk] : world.Chunks().LoadedChunks()) {
+            for (const std::uint8_t rests : chunk->Resting().rests) rows += rests;
+        }
+        return rows;
+    };
+    int mostResting = 0;
+    for (int step = 0; step < 400; ++step) {
+        if (step == 250) {
+            for (World& world : worlds) {
+                world.SetCell(-120, 120, 0);       // a hole in the floor under the sea
+                world.SetCell(-100, 100, 0);       // into the basin's wall
+                world.SetCell(-110, 50, ids.sand); // dropped onto the water
+                world.Chunks().FindChunk(-1, 0)->SetCellStructure(256 - 130, 110, ids.cracked);
+            }
+        }
+        forget(worlds[1]);
+        for (int i = 0; i < 2; ++i) sims[i].Step(worlds[i], -60.0f, 40.0f, kOneStep);
+        mostResting = std::max(mostResting, restingRows(worlds[0]));
+        if (step % 50 == 49) {
+            const Digests a = Digest(worlds[0], explosions[0]);
+            const Digests b = Digest(worlds[1], explosions[1]);
+            ASSERT_EQ(a.cells, b.cells) << "step " << step;
+            ASSERT_EQ(a.pixels, b.pixels) << "step " << step;
+            ASSERT_EQ(a.flags, b.flags) << "step " << step;
+        }
+    }
+    // The scene does come to rest in places, so the rows were passed over.
+    EXPECT_GT(mostResting, 20);
+}

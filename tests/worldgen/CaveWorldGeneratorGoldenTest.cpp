@@ -3,6 +3,7 @@
 //
 // A change to generation that alters these chunks on purpose updates the digests in the same
 // commit and says why.
+#include "tests/support/Sha256.h"
 #include "tests/worldgen/GeneratedCells.h"
 #include "world/ChunkStore.h"
 #include "worldgen/CaveWorldGenerator.h"
@@ -115,6 +116,21 @@ TEST(CaveWorldGeneratorGoldenTest, SeedFortyTwoChunksMatchTheirDigestsOnEitherTh
         EXPECT_EQ(main.at(key), worker.at(key)) << golden.what;
         EXPECT_EQ(mixedWorker.at(key), worker.at(key)) << golden.what;
     }
+}
+
+// The pictures of the golden chunks, texel for texel: generation writes most cells several times
+// and paints each once at the end, by the rule of its last writer (plain, structure tint, water).
+TEST(CaveWorldGeneratorGoldenTest, SeedFortyTwoChunksPicturesMatchTheirDigest) {
+    LoadShippedTables();
+    CaveWorldGenerator generator(WorldGenSettings{});
+    Sha256 pictures;
+    for (const GoldenChunk& golden : kGolden) {
+        WorldChunk chunk(golden.cx, golden.cy);
+        generator.GenerateChunk(chunk);
+        const PixelBuffer& picture = chunk.Pixels();
+        pictures.Update(picture.Data(), static_cast<std::size_t>(picture.GetWidth()) * picture.GetHeight() * 4);
+    }
+    EXPECT_EQ(pictures.HexDigest(), "90eb495483756a9a633c5d1e84b1fa2bb75960086b9048f153568f3312ff6a23");
 }
 
 // Both threads build chunks of one generator at the same time, as during play.
