@@ -44,6 +44,7 @@ DevConsoleTargets Application::DevConsoleTargetsForFrame() {
     DevConsoleTargets targets;
     targets.inventory = &m_Inventory;
     targets.player = &m_Player;
+    targets.dayNight = &m_DayNight;
     targets.crafting = &m_Crafting;
     targets.flyMode = &m_FlyMode;
     targets.gliderEquipped = &m_GliderEquipped;
