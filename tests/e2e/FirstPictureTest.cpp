@@ -16,12 +16,8 @@
 namespace {
 
 using Screenshot = GameScreenshot;
-constexpr Rgb kClear = {13, 13, 20};  // the frame's clear colour: what air shows without a sky
-
-
-bool IsClear(const Rgb& c) {
-    return std::abs(c[0] - kClear[0]) <= 1 && std::abs(c[1] - kClear[1]) <= 1 && std::abs(c[2] - kClear[2]) <= 1;
-}
+// Air shows the night sky (the game starts at midnight).
+bool IsClear(const Rgb& c) { return IsNightSky(c); }
 
 struct PerfLine {
     double seconds = 0.0;  // time of day of the line
