@@ -45,6 +45,9 @@ constexpr float kSpawnHeightOffset = -30.0f; // cells above the surface (y grows
 constexpr float kFogOpacity = 1.0f;          // the fog of war at full strength
 constexpr float kFogOnsetDepth = 100.0f;     // unexplored ground goes black from this depth ...
 constexpr float kFogFadeWidth = 15.0f;       // ... fading in over these rows above it
+// The day until the scene file carries it: a two-minute day that starts at midnight.
+constexpr float kDayStartTime = 0.0f;        // fraction of a day
+constexpr float kDayLength = 120.0f;         // seconds
 } // namespace DefaultScene
 
 // The scene's zoom held within its own limits.
@@ -170,6 +173,10 @@ bool Application::Initialize() {
 
     if (!m_WorldRenderer.Initialize()) {
         Logger::Log(LogLevel::ERROR, "Failed to initialize WorldRenderer");
+        return false;
+    }
+    if (!m_Sky.Initialize()) {
+        Logger::Log(LogLevel::ERROR, "Failed to initialize SkyRenderer");
         return false;
     }
 
@@ -337,6 +344,11 @@ void Application::ApplyDeveloperOverrides() {
     if (ReadDeveloperNumber("ORVANE_ZOOM", Camera::kMinZoom, Camera::kMaxZoom, false, value)) {
         m_Camera.SetZoom(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: camera zoom {:.3f}", m_Camera.m_Zoom));
+    }
+    // The time of day, to look at the world at noon or at midnight.
+    if (ReadDeveloperNumber("ORVANE_TIME_OF_DAY", 0.0, 1.0, false, value)) {
+        m_DayNight.SetTime(static_cast<float>(value));
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: time of day {:.3f}", m_DayNight.GetTime()));
     }
     // A frame-time trace, to see where the slow frames of a "[PERF]" window go.
     if (ReadDeveloperNumber("ORVANE_FRAME_TRACE", 1.0, 1000.0, false, value)) {
@@ -534,6 +546,10 @@ void Application::ResetCreatures(bool initialize) {
 }
 
 void Application::EnterWorldMatterAndLight() {
+    // A world without a sky still plays: the sky draws nothing until a later entry builds it.
+    if (!m_Sky.Initialize()) {
+        Logger::Log(LogLevel::WARN, "SkyRenderer init failed \xE2\x80\x94 sky gradient disabled.");
+    }
     if (!m_Lighting.Initialize()) {
         Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
     }
@@ -555,6 +571,8 @@ void Application::EnterWorldMatterAndLight() {
     m_Lighting.m_FogFade = DefaultScene::kFogFadeWidth;
     m_FogOff = false;
     m_FogOffApplied = false;
+    m_DayNight.Initialize(DefaultScene::kDayLength);
+    m_DayNight.SetTime(DefaultScene::kDayStartTime);
 }
 
 bool Application::BoardVesselAt(int consoleX, int consoleY) {
@@ -596,6 +614,7 @@ void Application::Shutdown() {
     m_Particles.Shutdown();
     ResetCreatures(false);
     m_Lighting.Shutdown();
+    m_Sky.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();
     m_WorldRenderer.Shutdown();

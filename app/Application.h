@@ -29,6 +29,7 @@
 #include "gameplay/ToolDatabase.h"
 #include "persistence/SceneDescriptor.h"
 #include "render/DayNightCycle.h"
+#include "render/SkyRenderer.h"
 #include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
 #include "render/LightSourceScanner.h"
@@ -239,6 +240,7 @@ private:
     ExplosionSystem m_Explosions;        // blasts in the cell world
     PhysicsBodySystem m_Bodies;          // rigid bodies made of cells
     DayNightCycle m_DayNight;            // the clock of day and night
+    SkyRenderer m_Sky;                   // the sky behind the world, built at start-up and each world entry
     CreatureSpawner m_CreatureSpawner;   // populates chunks once, as they arrive
     UiCaptureReader m_ReadUiCapture = &ReadImGuiCapture;  // the user interface's claims on input
     FrameTrace* m_FrameTrace = nullptr;  // tests only: what each frame did

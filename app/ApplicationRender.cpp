@@ -20,6 +20,7 @@ void Application::Render(float dt) {
         DrawLoadingScreen();
     } else if (m_SceneState == SceneState::InGame && m_EditorPlayState == EditorPlayState::Playing) {
         // The world pass, back to front: sky and backdrops, then the chunks, then what stands in the world.
+        m_Sky.Render(m_Camera, m_Window, m_SurfaceY, m_DayNight, SkyRenderer::SpaceBlend(m_SurfaceY, m_Player.y));
         m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
         for (const std::unique_ptr<CellVehicle>& vessel : m_Vehicles) vessel->Render(m_WorldRenderer, m_Camera, m_Window);
         m_Bodies.Render(m_WorldRenderer, m_Camera, m_Window);
@@ -44,6 +45,7 @@ DevConsoleTargets Application::DevConsoleTargetsForFrame() {
     DevConsoleTargets targets;
     targets.inventory = &m_Inventory;
     targets.player = &m_Player;
+    targets.dayNight = &m_DayNight;
     targets.crafting = &m_Crafting;
     targets.flyMode = &m_FlyMode;
     targets.gliderEquipped = &m_GliderEquipped;

@@ -258,7 +258,7 @@ void Application::UpdateLights(float /*dt*/) {
         if (m_FogOff) m_Lighting.m_FogOpacity = 0.0f;
         m_FogOffApplied = m_FogOff;
     }
-    m_Lighting.BeginFrame(centreX, centreY, m_SurfaceY, 1.0f);
+    m_Lighting.BeginFrame(centreX, centreY, m_SurfaceY, m_DayNight.GetAmbientLight());
     const float scale = m_Camera.m_Zoom * m_Camera.m_PixelScale;
     m_LightScanner.Scan(m_World, m_Camera.m_X, m_Camera.m_Y, static_cast<float>(m_Window.GetWidth()) / scale,
                         static_cast<float>(m_Window.GetHeight()) / scale);

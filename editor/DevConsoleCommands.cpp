@@ -8,6 +8,7 @@
 #include "editor/DevConsoleArguments.h"
 #include "editor/DevConsoleNumbers.h"
 #include "gameplay/CraftingSystem.h"
+#include "render/DayNightCycle.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/ItemRegistry.h"
 #include "gameplay/Player.h"
@@ -703,6 +704,24 @@ void DevConsole::Scan(const Args& args) {
            true);
 }
 
+void DevConsole::Time(const Args& args) {
+    if (args.Count() == 0) {
+        AddLog("Usage: /time day|night|<0..1>", false);
+        return;
+    }
+    if (!args.targets.dayNight) {
+        AddLog("DayNightCycle not available.", false);
+        return;
+    }
+    DevConsoleArguments::TimeOfDay chosen;
+    if (!DevConsoleArguments::TimeOfDayFor(args[0], chosen)) {
+        AddLog("Unknown time: " + args[0], false);
+        return;
+    }
+    args.targets.dayNight->SetTime(chosen.time);
+    AddLog(chosen.message, true);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Systems this build does not have yet. Each command reads its arguments as it will then, and a
 // system handed in is refused like a missing one until the command can drive it: an answer never
@@ -712,15 +731,6 @@ void DevConsole::Scan(const Args& args) {
 void DevConsole::Ftue(const Args&) {
     // Will restart the tutorial from its first step.
     AddLog("FtueSystem not available.", false);
-}
-
-void DevConsole::Time(const Args& args) {
-    if (args.Count() == 0) {
-        AddLog("Usage: /time day|night|<0..1>", false);
-        return;
-    }
-    // The time the word names comes from DevConsoleArguments::TimeOfDayFor.
-    AddLog("DayNightCycle not available.", false);
 }
 
 void DevConsole::Horde(const Args&) {

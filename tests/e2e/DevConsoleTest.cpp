@@ -92,7 +92,7 @@ constexpr int kConsoleBoxLeft = kConsoleLeft - 10;
 constexpr int kConsoleBoxRight = kConsoleRight + 10;
 constexpr int kConsoleBoxBottom = 430;
 
-// Share of the sample points of a band that are not the frame's clear colour (air without a sky);
+// Share of the sample points of a band that are not the night sky (air at the default start);
 // with skipConsole, the points under the open console are not counted.
 double NonClearShare(const GameScreenshot& shot, int y0, int y1, bool skipConsole = false) {
     int filled = 0, total = 0;
@@ -101,7 +101,7 @@ double NonClearShare(const GameScreenshot& shot, int y0, int y1, bool skipConsol
             if (skipConsole && y < kConsoleBoxBottom && x >= kConsoleBoxLeft && x < kConsoleBoxRight) continue;
             const Rgb c = shot.At(x, y);
             ++total;
-            if (std::abs(c[0] - 13) > 1 || std::abs(c[1] - 13) > 1 || std::abs(c[2] - 20) > 1) ++filled;
+            if (!IsNightSky(c)) ++filled;
         }
     }
     return total ? static_cast<double>(filled) / total : 0.0;
@@ -248,8 +248,10 @@ double Agreement(const GameScreenshot& a, const GameScreenshot& b) {
 void ExpectCommandShowsView(const std::string& command, float viewX, float viewY) {
     GameProcess moved;
     GameProcess reference;
-    ASSERT_TRUE(moved.Start());
-    ASSERT_TRUE(reference.Start({}, {{"ORVANE_VIEW_X", std::to_string(viewX)}, {"ORVANE_VIEW_Y", std::to_string(viewY)}}));
+    // The terrain itself: at night the darkness would make any two views alike.
+    ASSERT_TRUE(moved.Start({}, {{"ORVANE_FOG_OFF", "1"}}));
+    ASSERT_TRUE(reference.Start({}, {{"ORVANE_VIEW_X", std::to_string(viewX)}, {"ORVANE_VIEW_Y", std::to_string(viewY)},
+                                     {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(moved.WaitForLogLine(kInGame)) << moved.Log();
     ASSERT_TRUE(reference.WaitForLogLine(kInGame)) << reference.Log();
     ASSERT_NE(moved.WaitForWindow(), 0u);
@@ -280,7 +282,7 @@ TEST(DevConsoleEndToEndTest, TeleportPutsThePlayerAndTheCameraThere) {
 
 TEST(DevConsoleEndToEndTest, SpaceLiftsTheViewIntoTheEmptySky) {
     GameProcess game;
-    ASSERT_TRUE(game.Start());
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_FOG_OFF", "1"}}));  // the night sky, not the darkness over it
     ASSERT_TRUE(game.WaitForLogLine(kInGame)) << game.Log();
     ASSERT_NE(game.WaitForWindow(), 0u);
     std::this_thread::sleep_for(500ms);

@@ -16,12 +16,8 @@
 namespace {
 
 using Screenshot = GameScreenshot;
-constexpr Rgb kClear = {13, 13, 20};  // the frame's clear colour: what air shows without a sky
-
-
-bool IsClear(const Rgb& c) {
-    return std::abs(c[0] - kClear[0]) <= 1 && std::abs(c[1] - kClear[1]) <= 1 && std::abs(c[2] - kClear[2]) <= 1;
-}
+// Air shows the night sky (the game starts at midnight).
+bool IsClear(const Rgb& c) { return IsNightSky(c); }
 
 struct PerfLine {
     double seconds = 0.0;  // time of day of the line
@@ -190,11 +186,21 @@ TEST(FirstPictureTest, TheCollisionViewTintsEveryNonAirCellAndNothingElse) {
 
 TEST(FirstPictureTest, AnUnusableDeveloperOverrideIsIgnoredWithAWarning) {
     GameProcess game;
-    ASSERT_TRUE(game.Start({}, {{"ORVANE_DEBUG_VIEW", "2.5"}, {"ORVANE_ZOOM", "fast"}}));
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_DEBUG_VIEW", "2.5"}, {"ORVANE_ZOOM", "fast"}, {"ORVANE_TIME_OF_DAY", "1.5"}}));
     ASSERT_TRUE(game.WaitForLogLine("World systems initialized")) << game.Log();
     ASSERT_TRUE(game.WaitForLogLine("Developer override ORVANE_ZOOM='fast' ignored")) << game.Log();
     EXPECT_NE(game.Log().find("Developer override ORVANE_DEBUG_VIEW='2.5' ignored (expected 0 to 4)"), std::string::npos);
+    EXPECT_NE(game.Log().find("Developer override ORVANE_TIME_OF_DAY='1.5' ignored (expected 0 to 1)"), std::string::npos);
     EXPECT_EQ(game.Log().find("Developer override: "), std::string::npos);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// The time of day is set after world entry has put the clock at the scene's start.
+TEST(FirstPictureTest, TheTimeOfDayOverrideSetsTheClock) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_TIME_OF_DAY", "0.25"}}));
+    ASSERT_TRUE(game.WaitForLogLine("Developer override: time of day 0.250")) << game.Log();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }

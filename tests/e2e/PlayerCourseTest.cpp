@@ -63,7 +63,7 @@ double EventTime(const GameProcess& game, const std::string& prefix) {
 
 TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     GameProcess game;
-    ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "player-course"}}));
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "player-course"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course after 1s")) << game.Log();
     ASSERT_NE(game.WaitForWindow(), 0u);
 

@@ -76,7 +76,7 @@ void AimTo(GameProcess& game, int side) {
 }
 
 void StartCourse(GameProcess& game) {
-    ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "player-course"}, {"ORVANE_ZOOM", "8"}}));
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "player-course"}, {"ORVANE_ZOOM", "8"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course after 2s")) << game.Log();
     ASSERT_NE(game.WaitForWindow(), 0u);
     AimTo(game, 1);

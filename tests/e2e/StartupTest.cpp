@@ -136,13 +136,14 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
     ASSERT_FALSE(shot.pixels.empty());
     EXPECT_EQ(shot.width, 1600);
     EXPECT_EQ(shot.height, 900);
-    // Nothing but air high above the spawn point: the top corners show the clear colour (13, 13, 20).
-    for (const auto& [x, y] : {std::pair{5, 5}, std::pair{1594, 5}}) {
-        const Rgb p = shot.At(x, y);
-        EXPECT_EQ(p[0], 13);
-        EXPECT_EQ(p[1], 13);
-        EXPECT_EQ(p[2], 20);
-    }
+    // Nothing but air high above the spawn point: the top corners show the midnight sky (3, 3, 15)
+    // under the night's darkness, all but black with a trace of blue, alike on both sides.
+    const Rgb left = shot.At(5, 5);
+    EXPECT_EQ(left, shot.At(1594, 5));
+    EXPECT_LE(left[0], 1);
+    EXPECT_LE(left[1], 1);
+    EXPECT_GE(left[2], 1);
+    EXPECT_LE(left[2], 4);
 
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);

@@ -17,8 +17,8 @@ namespace {
 using Picture = GameScreenshot;
 
 
-// The frame's clear colour: what air shows while there is no sky.
-bool IsAir(const Rgb& c) { return std::abs(c[0] - 13) <= 1 && std::abs(c[1] - 13) <= 1 && std::abs(c[2] - 20) <= 1; }
+// Air shows the night sky (the game starts at midnight).
+bool IsAir(const Rgb& c) { return IsNightSky(c); }
 
 // Starts a game at a world position with a zoom and waits until its view has streamed in.
 bool StartAt(GameProcess& game, float x, float y, float zoom) {

@@ -5,6 +5,7 @@
 #include "gameplay/CraftingSystem.h"
 #include "gameplay/Inventory.h"
 #include "gameplay/Player.h"
+#include "render/DayNightCycle.h"
 #include "tests/support/LogCapture.h"
 #include "tests/support/ScopedSdlVariable.h"
 #include "world/ExplosionSystem.h"
@@ -40,6 +41,7 @@ struct Bench {
     Camera camera;
     PhysicsBodySystem bodies;      // handed to the commands only by the rows that want them
     ExplosionSystem explosions;
+    DayNightCycle dayNight;        // likewise
     bool fly = false, glider = false, sled = false, jetpack = false, rocket = false;
     bool postFx = false, reveal = false, follow = false;
     DevConsoleTargets targets;
@@ -584,6 +586,30 @@ TEST_F(DevConsoleCommandsTest, CommandsOfSystemsNotInThisBuildSayWhatIsMissing) 
         {"/body 4 4", {{"Usage: /body <w> <h> <material>", R}}},
         {"/body 100 0 unobtainium", {{"Unknown material: unobtainium", R}}},
         {"/body 100 0 iron ore", {{"Bodies unavailable.", R}}},
+    });
+}
+
+TEST_F(DevConsoleCommandsTest, TimeSetsTheClockByWordOrFraction) {
+    const auto withClock = [](Bench& b) {
+        b.targets.dayNight = &b.dayNight;
+        b.dayNight.SetTime(0.4f);
+    };
+    const auto timeIs = [](float expected) {
+        return [expected](const Bench& b) { EXPECT_FLOAT_EQ(b.dayNight.GetTime(), expected); };
+    };
+    Run({
+        {"/time day", {{"Time set to Day (noon).", G}}, withClock, timeIs(0.5f)},
+        {"/time night", {{"Time set to Night (midnight).", G}}, withClock, timeIs(0.0f)},
+        {"/time dawn", {{"Time set to Dawn.", G}}, withClock, timeIs(0.25f)},
+        {"/time dusk", {{"Time set to Dusk.", G}}, withClock, timeIs(0.75f)},
+        {"/time 0.3", {{"Time set to 0.30.", G}}, withClock, timeIs(0.3f)},
+        // Clamped into 0..1, and a whole day wraps to midnight.
+        {"/time 7", {{"Time set to 1.00.", G}}, withClock, timeIs(0.0f)},
+        {"/time -2", {{"Time set to 0.00.", G}}, withClock, timeIs(0.0f)},
+        // Not a number: the clock stays.
+        {"/time noonish", {{"Unknown time: noonish", R}}, withClock, timeIs(0.4f)},
+        {"/time nan", {{"Unknown time: nan", R}}, withClock, timeIs(0.4f)},
+        {"/time", {{"Usage: /time day|night|<0..1>", R}}, withClock, timeIs(0.4f)},
     });
 }
 

@@ -17,6 +17,11 @@
 
 using Rgb = std::array<int, 3>;
 
+// Air as a picture of the game at its default start, midnight, with the fog switched off shows it:
+// the night sky, deep blue from (3, 3, 15) at the top to (3, 3, 10) at the bottom. Stars and the moon
+// are small enough for a sample grid to miss nearly always.
+inline bool IsNightSky(const Rgb& c) { return c[0] <= 6 && c[1] <= 6 && c[2] >= 8 && c[2] <= 20; }
+
 // A screenshot the game saved, as 8-bit RGB, top row first.
 struct GameScreenshot {
     int width = 0;
