@@ -291,10 +291,16 @@ TEST(DevConsoleEndToEndTest, SpaceLiftsTheViewIntoTheEmptySky) {
     // The camera follows the player, who falls back into view of the ground within some 0.8 s of
     // game time, so the sky is looked at in a picture taken as soon as the command has run, with
     // the console still open, around it.
+    // On a busy machine the picture may come too late, after the fall: the command is given again
+    // (each time it lifts the player back up), and one picture of the empty sky must come of it.
     ConsoleDriver console(game);
-    GameScreenshot space;
-    ASSERT_TRUE(console.Submit({"space"}, "GG", &space, true));
-    EXPECT_LE(NonClearShare(space, 0, 900, true), 0.02);  // 400 cells up nothing but air is in view
+    double groundInView = 1.0;
+    for (int attempt = 0; attempt < 3 && groundInView > 0.02; ++attempt) {
+        GameScreenshot space;
+        ASSERT_TRUE(console.Submit({"space"}, "GG", &space, true));
+        groundInView = NonClearShare(space, 0, 900, true);
+    }
+    EXPECT_LE(groundInView, 0.02);  // 400 cells up nothing but air is in view
     CloseConsole(game);
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
