@@ -259,8 +259,10 @@ void ExpectCommandShowsView(const std::string& command, float viewX, float viewY
     const GameScreenshot before = moved.TakeScreenshot();
     ConsoleDriver console(moved);
     ASSERT_TRUE(console.Run(command, "GG"));
-    moved.WaitFrames(30);  // the chunks around the new place come in
-    reference.WaitFrames(30);
+    // The chunks around the new place come in, and both players fall to the same ground with the
+    // camera settling on them: some 3 s of game time.
+    moved.WaitFrames(90);
+    reference.WaitFrames(90);
     const GameScreenshot after = moved.TakeScreenshot();
     const GameScreenshot expected = reference.TakeScreenshot();
     ASSERT_FALSE(after.pixels.empty());

@@ -80,7 +80,10 @@ protected:
 TEST_F(PlayerSpriteSheetTest, AMissingOrMisSizedSheetFailsWithItsWarningAndLoadsNoStrips) {
     WriteStrip("Sprite-Walk.png", 48);
     EXPECT_FALSE(m_Sheet.Load());
-    EXPECT_EQ(m_Log.Count(LogLevel::WARN, "PlayerSpriteSheet: failed to load " + Sprite("player_sheet.png").string()), 1);
+    // The game names the file as it opens it: the data folder, then "/sprites/player_sheet.png".
+    EXPECT_EQ(m_Log.Count(LogLevel::WARN, "PlayerSpriteSheet: failed to load " + m_Dir.Path().string() +
+                                              "/sprites/player_sheet.png"),
+              1);
     WriteSheet({}, 128, 64);
     m_Log.Clear();
     EXPECT_FALSE(m_Sheet.Load());

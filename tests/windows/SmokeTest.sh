@@ -138,13 +138,14 @@ messages "$player" | grep -E '^OpenGL Version:  4\.[0-9]+ \(Core Profile\)' >/de
 
 # Real key events through XTEST to wine's window for the game.
 # The key goes to the focused window; wine may still be settling the new window's focus, so the
-# press is repeated until the screenshot is logged.
+# press is repeated until the screenshot is logged. The key is held for a moment: the game reads keys
+# once a frame, and a press and release within one slow frame cancel out.
 window=$(find_window)
 [ -n "$window" ] || fail "no window \"ZERIVAN Demo\" to send F12 to"
 saved=""
 for attempt in 1 2 3 4 5; do
     [ -n "$window" ] || break
-    xdotool windowfocus --sync "$window" key F12 || true
+    xdotool windowfocus --sync "$window" keydown F12 sleep 0.3 keyup F12 || true
     if wait_for_message "$player" "Screenshot saved: screenshots/screenshot_" 5; then
         saved=yes
         break
