@@ -14,9 +14,7 @@ GameScreenshot ShotAt(const char* timeOfDay) {
     GameProcess game;
     if (!game.Start({}, {{"ORVANE_TIME_OF_DAY", timeOfDay}, {"ORVANE_FOG_OFF", "1"}})) return {};
     if (!game.WaitForLogLine("Developer override: time of day")) return {};
-    // The camera settles on the player and the chunks around it come in; a slow (sanitizer) build
-    // needs the frames, not the seconds.
-    game.WaitFrames(90);
+    game.WaitFrames(30);
     GameScreenshot shot = game.TakeScreenshot();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
