@@ -100,36 +100,15 @@ void ReportVisits(benchmark::State& state) {
     state.SetItemsProcessed(state.iterations() * kWindowCells);
 }
 
-// Steps the window from a fresh fill every `stepsPerFill` steps (the refill is not timed).
-template <void (*Fill)(World&, const Ids&)>
-void StepFromFill(benchmark::State& state) {
-    const Ids& ids = Prepare();
-    World world;
-    LoadAirChunks(world, 0, 1, 0, 1);
-    CellSimulation sim;
-    const int stepsPerFill = static_cast<int>(state.range(0));
-    int step = stepsPerFill;
-    for (auto _ : state) {
-        if (step == stepsPerFill) {
-            state.PauseTiming();
-            Fill(world, ids);
-            step = 0;
-            state.ResumeTiming();
-        }
-        sim.Step(world, kCentre, kCentre, kOneStep);
-        ++step;
-    }
-    ReportVisits(state);
-}
-
 // Paints every texel that the simulation marked in the window's chunks, as the frame does before
 // the textures go up.
 void PaintWindow(World& world) {
     for (const auto& [key, chunk] : world.Chunks().LoadedChunks()) chunk->PaintMarkedTexels();
 }
 
-// The step followed by the painting that the frame then needs (Paint true), or the painting alone
-// of what one step marked (the step itself untimed).
+// From a fresh fill every `stepsPerFill` steps (the refill is not timed): the step alone (Paint
+// false), the step followed by the painting that the frame then needs, or the painting alone of
+// what one step marked (Step false: the step itself untimed).
 template <void (*Fill)(World&, const Ids&), bool Step, bool Paint>
 void StepAndPaint(benchmark::State& state) {
     const Ids& ids = Prepare();
@@ -155,7 +134,7 @@ void StepAndPaint(benchmark::State& state) {
     ReportVisits(state);
 }
 
-void BM_StepFallingSandAndWater(benchmark::State& state) { StepFromFill<FillActive>(state); }
+void BM_StepFallingSandAndWater(benchmark::State& state) { StepAndPaint<FillActive, true, false>(state); }
 void BM_PaintFallingSandAndWater(benchmark::State& state) { StepAndPaint<FillActive, false, true>(state); }
 void BM_StepAndPaintFallingSandAndWater(benchmark::State& state) { StepAndPaint<FillActive, true, true>(state); }
 BENCHMARK(BM_PaintFallingSandAndWater)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
@@ -164,7 +143,7 @@ void BM_StepAndPaintFallingBlocks(benchmark::State& state) { StepAndPaint<FillBl
 BENCHMARK(BM_StepAndPaintFallingBlocks)->Arg(32)->Unit(benchmark::kMicrosecond);
 BENCHMARK(BM_StepFallingSandAndWater)->Arg(8)->Arg(32)->Unit(benchmark::kMicrosecond);
 
-void BM_StepFallingBlocks(benchmark::State& state) { StepFromFill<FillBlocks>(state); }
+void BM_StepFallingBlocks(benchmark::State& state) { StepAndPaint<FillBlocks, true, false>(state); }
 BENCHMARK(BM_StepFallingBlocks)->Arg(32)->Unit(benchmark::kMicrosecond);
 
 // Stone in the lower half of the window and air above, in awake chunks: nothing to move.

@@ -48,3 +48,22 @@ Fn GlGetProc(const char* name) {
 
 // Declares a function-local pointer to an entry point, resolved once on first use.
 #define ORVANE_GL_PROC(type, name) static const type name = GlGetProc<type>(#name)
+
+// Releasing a GL object the component owns: its name goes back to 0. Nothing is called for name 0
+// or when the entry point is missing (no context was ever made), so a Shutdown is always safe.
+inline void ReleaseGlProgram(GLuint& program) {
+    if (program != 0 && glDeleteProgram) glDeleteProgram(program);
+    program = 0;
+}
+inline void ReleaseGlVertexArray(GLuint& vertexArray) {
+    if (vertexArray != 0 && glDeleteVertexArrays) glDeleteVertexArrays(1, &vertexArray);
+    vertexArray = 0;
+}
+inline void ReleaseGlBuffer(GLuint& buffer) {
+    if (buffer != 0 && glDeleteBuffers) glDeleteBuffers(1, &buffer);
+    buffer = 0;
+}
+inline void ReleaseGlTexture(GLuint& texture) {
+    if (texture != 0 && glDeleteTextures) glDeleteTextures(1, &texture);
+    texture = 0;
+}

@@ -115,6 +115,5 @@ void PixelBuffer::Destroy() {
 }
 
 void PixelBuffer::DeleteTexture() {
-    if (m_Texture != 0 && glDeleteTextures) glDeleteTextures(1, &m_Texture);
-    m_Texture = 0;
+    ReleaseGlTexture(m_Texture);
 }

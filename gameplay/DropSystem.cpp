@@ -174,17 +174,9 @@ bool DropSystem::BuildProgram() {
 }
 
 void DropSystem::Shutdown() {
-    if (m_VertexArray != 0 && glDeleteVertexArrays) {
-        const GLuint vertexArray = m_VertexArray;
-        glDeleteVertexArrays(1, &vertexArray);
-    }
-    if (m_VertexBuffer != 0 && glDeleteBuffers) {
-        const GLuint vertexBuffer = m_VertexBuffer;
-        glDeleteBuffers(1, &vertexBuffer);
-    }
+    ReleaseGlVertexArray(m_VertexArray);
+    ReleaseGlBuffer(m_VertexBuffer);
     m_Program.Destroy();
-    m_VertexArray = 0;
-    m_VertexBuffer = 0;
     m_LocViewProj = -1;
     m_LocTime = -1;
 }

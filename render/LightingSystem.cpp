@@ -231,14 +231,10 @@ void LightingSystem::BuildExploredTexture() {
 }
 
 void LightingSystem::Shutdown() {
-    if (m_Program && glDeleteProgram) glDeleteProgram(m_Program);
-    if (m_VertexArray && glDeleteVertexArrays) glDeleteVertexArrays(1, &m_VertexArray);
-    if (m_VertexBuffer && glDeleteBuffers) glDeleteBuffers(1, &m_VertexBuffer);
-    if (m_ExploredTexture && glDeleteTextures) glDeleteTextures(1, &m_ExploredTexture);
-    m_Program = 0;
-    m_VertexArray = 0;
-    m_VertexBuffer = 0;
-    m_ExploredTexture = 0;
+    ReleaseGlProgram(m_Program);
+    ReleaseGlVertexArray(m_VertexArray);
+    ReleaseGlBuffer(m_VertexBuffer);
+    ReleaseGlTexture(m_ExploredTexture);
 }
 
 void LightingSystem::BeginFrame(float playerX, float playerY, float surfaceY, float ambient) {

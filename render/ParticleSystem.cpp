@@ -191,11 +191,9 @@ void ParticleSystem::BuildBuffers() {
 }
 
 void ParticleSystem::Shutdown() {
-    if (m_VertexArray != 0 && glDeleteVertexArrays) glDeleteVertexArrays(1, &m_VertexArray);
-    if (m_VertexBuffer != 0 && glDeleteBuffers) glDeleteBuffers(1, &m_VertexBuffer);
+    ReleaseGlVertexArray(m_VertexArray);
+    ReleaseGlBuffer(m_VertexBuffer);
     m_Program.Destroy();
-    m_VertexArray = 0;
-    m_VertexBuffer = 0;
 }
 
 Particle& ParticleSystem::TakeSlot() {

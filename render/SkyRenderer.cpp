@@ -133,14 +133,10 @@ void SkyRenderer::BuildBuffers() {
 }
 
 void SkyRenderer::Shutdown() {
-    if (m_Program && glDeleteProgram) glDeleteProgram(m_Program);
-    if (m_VertexArray && glDeleteVertexArrays) glDeleteVertexArrays(1, &m_VertexArray);
-    if (m_QuadBuffer && glDeleteBuffers) glDeleteBuffers(1, &m_QuadBuffer);
-    if (m_StarBuffer && glDeleteBuffers) glDeleteBuffers(1, &m_StarBuffer);
-    m_Program = 0;
-    m_VertexArray = 0;
-    m_QuadBuffer = 0;
-    m_StarBuffer = 0;
+    ReleaseGlProgram(m_Program);
+    ReleaseGlVertexArray(m_VertexArray);
+    ReleaseGlBuffer(m_QuadBuffer);
+    ReleaseGlBuffer(m_StarBuffer);
 }
 
 std::vector<SkyStar> SkyRenderer::BuildStarField() {
