@@ -7,11 +7,14 @@
 #include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Window.h"
+#include "render/FullScreenPass.h"
+#include "render/GlStages.h"
 #include "render/WorldRenderer.h"
 #include "world/World.h"
 
 #include <cmath>
 #include <cstdint>
+#include <string>
 
 #ifndef GL_RED
 #define GL_RED 0x1903
@@ -28,8 +31,6 @@ namespace {
 using PfnGlUniform1fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
 using PfnGlUniform3fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
 
-constexpr int kInfoLogLength = 512;  // characters of a compile or link log that are reported
-
 // The entry points the shared loader table lacks, fetched once per process.
 struct LightingEntryPoints {
     PfnGlUniform1f uniform1f = nullptr;
@@ -44,18 +45,6 @@ const LightingEntryPoints& EntryPoints() {
                                             GlGetProc<PfnGlUniform3fv>("glUniform3fv")};
     return points;
 }
-
-// Two triangles over normalised device space.
-constexpr float kQuad[12] = {-1.0f, -1.0f, 1.0f, -1.0f, 1.0f, 1.0f, -1.0f, -1.0f, 1.0f, 1.0f, -1.0f, 1.0f};
-
-constexpr const char* kVertexShader = R"(#version 410 core
-layout(location = 0) in vec2 a_Pos;
-out vec2 v_UV;
-void main() {
-    v_UV = a_Pos * 0.5 + 0.5;
-    gl_Position = vec4(a_Pos, 0.0, 1.0);
-}
-)";
 
 // Light reaching each pixel's world position; black blended over by what is missing.
 constexpr const char* kFragmentShader = R"(#version 410 core
@@ -127,33 +116,12 @@ void main() {
 }
 )";
 
-bool ProgramEntryPointsLoaded() {
-    return glCreateShader && glShaderSource && glCompileShader && glGetShaderiv && glGetShaderInfoLog && glDeleteShader &&
-           glCreateProgram && glAttachShader && glLinkProgram && glGetProgramiv && glGetProgramInfoLog && glDeleteProgram &&
-           glGetUniformLocation;
-}
-
-// One compiled stage, or 0 after logging the driver's message.
-GLuint CompileStage(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    char log[kInfoLogLength] = {};
-    glGetShaderInfoLog(shader, kInfoLogLength, nullptr, log);
-    Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: shader compile error: {}", log));
-    glDeleteShader(shader);
-    return 0;
-}
-
 } // namespace
 
 bool LightingSystem::Initialize() {
     // Each world entry calls this again: what the last call built goes first.
     Shutdown();
-    if (!ProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers || !glGenTextures) return false;
+    if (!GlProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers || !glGenTextures) return false;
     EntryPoints();
     if (!BuildProgram()) return false;
     LocateUniforms();
@@ -164,30 +132,20 @@ bool LightingSystem::Initialize() {
 }
 
 bool LightingSystem::BuildProgram() {
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kFragmentShader);
+    std::string log;
+    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kFullScreenVertexShader, &log);
+    if (!vertex) Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: shader compile error: {}", log));
+    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader, &log);
+    if (!fragment) Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: shader compile error: {}", log));
     if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        if (fragment) glDeleteShader(fragment);
+        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
         return false;
     }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        char log[kInfoLogLength] = {};
-        glGetProgramInfoLog(program, kInfoLogLength, nullptr, log);
+    m_Program = LinkGlProgram(vertex, fragment, &log);
+    if (!m_Program) {
         Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: link error: {}", log));
-        glDeleteProgram(program);
-        m_Program = 0;
         return false;
     }
-    m_Program = program;
     return true;
 }
 
@@ -209,15 +167,7 @@ void LightingSystem::LocateUniforms() {
 }
 
 void LightingSystem::BuildQuad() {
-    glGenVertexArrays(1, &m_VertexArray);
-    glGenBuffers(1, &m_VertexBuffer);
-    glBindVertexArray(m_VertexArray);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 2 * sizeof(float), nullptr);
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    BuildFullScreenQuad(m_VertexArray, m_VertexBuffer);
 }
 
 void LightingSystem::BuildExploredTexture() {
@@ -273,17 +223,8 @@ void LightingSystem::Render(const World& world, const Camera& camera, const Wind
     if (window.GetWidth() <= 0 || window.GetHeight() <= 0) return;  // minimised: no view to invert
     const LightingEntryPoints& gl = EntryPoints();
 
-    // The camera's orthographic view-projection inverted in closed form: only scale and
-    // translation are set.
-    float viewProj[16];
-    camera.BuildViewProjection(viewProj, window.GetWidth(), window.GetHeight());
-    float inverse[16] = {};
-    inverse[0] = 1.0f / viewProj[0];
-    inverse[5] = 1.0f / viewProj[5];
-    inverse[10] = 1.0f;
-    inverse[15] = 1.0f;
-    inverse[12] = -viewProj[12] / viewProj[0];
-    inverse[13] = -viewProj[13] / viewProj[5];
+    float inverse[16];
+    if (!InvertCameraViewProjection(camera, window, inverse)) return;
     UploadExploredMask(world, inverse);
 
     float positions[kMaxLights * 3] = {};

@@ -6,6 +6,7 @@
 #include "core/Logger.h"
 #include "core/Window.h"
 #include "render/DayNightCycle.h"
+#include "render/GlStages.h"
 #include "render/WorldRenderer.h"
 
 #include <algorithm>
@@ -54,21 +55,8 @@ float Smooth(float s) { return (3.0f - 2.0f * s) * s * s; }
 float Clamp01(float v) { return std::clamp(v, 0.0f, 1.0f); }
 
 bool EntryPointsLoaded() {
-    return glCreateShader && glShaderSource && glCompileShader && glGetShaderiv && glDeleteShader && glCreateProgram &&
-           glAttachShader && glLinkProgram && glGetProgramiv && glDeleteProgram && glGenVertexArrays && glGenBuffers &&
-           glBufferData && glBufferSubData && glVertexAttribPointer && glEnableVertexAttribArray;
-}
-
-// One compiled stage, or 0 (the stage deleted) after a failed compile.
-GLuint CompileStage(GLenum type, const char* source) {
-    const GLuint shader = glCreateShader(type);
-    glShaderSource(shader, 1, &source, nullptr);
-    glCompileShader(shader);
-    GLint ok = 0;
-    glGetShaderiv(shader, GL_COMPILE_STATUS, &ok);
-    if (ok) return shader;
-    glDeleteShader(shader);
-    return 0;
+    return GlProgramEntryPointsLoaded() && glGenVertexArrays && glGenBuffers && glBufferData && glBufferSubData &&
+           glVertexAttribPointer && glEnableVertexAttribArray;
 }
 
 void SetBlendNormal() { CallGlBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA); }
@@ -93,28 +81,18 @@ bool SkyRenderer::Initialize() {
 }
 
 bool SkyRenderer::BuildProgram() {
-    const GLuint vertex = CompileStage(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileStage(GL_FRAGMENT_SHADER, kFragmentShader);
+    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader);
     if (!vertex || !fragment) {
-        if (vertex) glDeleteShader(vertex);
-        if (fragment) glDeleteShader(fragment);
+        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
         Logger::Log(LogLevel::ERROR, "SkyRenderer: shader compile failed");
         return false;
     }
-    const GLuint program = glCreateProgram();
-    glAttachShader(program, vertex);
-    glAttachShader(program, fragment);
-    glLinkProgram(program);
-    glDeleteShader(vertex);
-    glDeleteShader(fragment);
-    GLint ok = 0;
-    glGetProgramiv(program, GL_LINK_STATUS, &ok);
-    if (!ok) {
-        glDeleteProgram(program);
+    m_Program = LinkGlProgram(vertex, fragment);
+    if (!m_Program) {
         Logger::Log(LogLevel::ERROR, "SkyRenderer: shader link failed");
         return false;
     }
-    m_Program = program;
     return true;
 }
 

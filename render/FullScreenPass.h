@@ -1,0 +1,22 @@
+// FullScreenPass: what every full-screen pass over the world image shares.
+//
+// Lighting, god rays, liquid shimmer and post-processing each draw two triangles over the whole
+// view and work out a pixel's world position from the inverse of the camera's view-projection.
+// The vertex stage, the quad and that inverse live here once. Main thread, GL context.
+#pragma once
+
+#include "core/GlApi.h"
+
+class Camera;
+class Window;
+
+// The shared vertex stage: a_Pos at location 0 in device space, v_UV = a_Pos * 0.5 + 0.5.
+extern const char* const kFullScreenVertexShader;
+
+// Creates a vertex array and a 48-byte static buffer of the six corners of two full-screen
+// triangles, attribute 0 = two floats; both names are written (0 when the entry points lack).
+void BuildFullScreenQuad(GLuint& vertexArray, GLuint& vertexBuffer);
+
+// The camera's orthographic view-projection for the window size, inverted in closed form (only
+// scale and translation are set). False, leaving inverse alone, when a scale entry is 0.
+bool InvertCameraViewProjection(const Camera& camera, const Window& window, float inverse[16]);
