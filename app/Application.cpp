@@ -49,6 +49,12 @@ constexpr std::uint8_t kWoodenPickaxeItem = 128;
 constexpr std::uint8_t kWoodenPickaxeTool = 3;
 
 // The store integration is not part of this build; its calls do nothing.
+// One copy of the texture entry points for every front-end picture, from loading to release.
+UiTextures::TextureProcs& FrontEndTextureProcs() {
+    static UiTextures::TextureProcs procs;
+    return procs;
+}
+
 bool InitStoreIntegration() {
     Logger::Log(LogLevel::INFO, "Demo build: Steam integration compiled out.");
     return false;
@@ -268,8 +274,7 @@ void Application::LoadTexture(const std::string& path, unsigned int& texture, in
 
 void Application::LoadTextureFiltered(const std::string& path, unsigned int& texture, int& width, int& height, int filter) {
     if (path.empty()) return;
-    // One copy of the texture entry points for every front-end picture.
-    static UiTextures::TextureProcs procs;
+    UiTextures::TextureProcs& procs = FrontEndTextureProcs();
     const UiTextures::Image image = UiTextures::Decode(path);
     const unsigned int uploaded =
         image.Loaded() && procs.Fetch() ? procs.Upload(image.pixels.get(), image.width, image.height, filter, filter) : 0;
@@ -281,6 +286,20 @@ void Application::LoadTextureFiltered(const std::string& path, unsigned int& tex
     width = image.width;
     height = image.height;
     Logger::Log(LogLevel::INFO, LogFormat("Texture loaded: {} ({}x{}, texID={})", path, width, height, texture));
+}
+
+void Application::ReleaseFrontEndTextures() {
+    // Nothing is fetched when nothing was loaded (start-up may have failed before the window).
+    UiTextures::TextureProcs& procs = FrontEndTextureProcs();
+    auto release = [&procs](unsigned int& texture) {
+        if (texture != 0 && procs.Fetch()) procs.Delete(texture);
+        texture = 0;
+    };
+    for (FrontEndTexture* picture : {&m_SplashTexture, &m_MainMenuBackground, &m_LoadSessionBackground}) {
+        release(picture->id);
+        *picture = {};
+    }
+    for (unsigned int& amulet : m_AmuletTextures) release(amulet);
 }
 
 void Application::RegisterEditorReflection() {
@@ -713,6 +732,7 @@ void Application::Shutdown() {
     ItemIconAtlas::Shutdown();
     LurrinUI::Unload();
     RadarIcons::Unload();
+    ReleaseFrontEndTextures();
 
     // Vessels are baked back and bodies dropped while their textures can still be released.
     ReleaseVessels(true);

@@ -159,6 +159,7 @@ private:
     void RegisterScenes();
     void LoadSceneFiles();
     void LoadFrontEndTextures();
+    void ReleaseFrontEndTextures();  // while the context still exists
     void RegisterEditorReflection();
     void StartAudio();
     static void LoadTextureFiltered(const std::string& path, unsigned int& texture, int& width, int& height, int filter);

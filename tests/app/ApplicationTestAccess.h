@@ -55,6 +55,7 @@ public:
     }
     // Start-up's pieces that run without a window.
     static void LoadFrontEndTextures(Application& app) { app.LoadFrontEndTextures(); }
+    static void ReleaseFrontEndTextures(Application& app) { app.ReleaseFrontEndTextures(); }
     static unsigned int AmuletTexture(const Application& app, int i) { return app.m_AmuletTextures[i]; }
     static int AmuletFrames(const Application& app, int i) { return app.m_AmuletFrames[i]; }
     static unsigned int SplashTexture(const Application& app) { return app.m_SplashTexture.id; }

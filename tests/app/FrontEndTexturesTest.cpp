@@ -14,6 +14,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 
@@ -159,6 +160,15 @@ TEST_F(FrontEndTexturesTest, AMenuBackgroundNamedByItsSceneReplacesTheBuiltInOne
     EXPECT_EQ(FakeGl::FindUpload(Access::MainMenuBackground(app))->width, 64);
     EXPECT_EQ(log.Count("data/textures/main_menu_bg.png"), 0);
     EXPECT_EQ(FakeGl::FindUpload(Access::LoadSessionBackground(app))->width, 32);
+
+    // Shutdown deletes every picture it made (and none twice), while the context still exists.
+    const std::vector<unsigned int> made = FakeGl::Get().generated;
+    Access::ReleaseFrontEndTextures(app);
+    std::vector<unsigned int> deleted = FakeGl::Get().deleted;
+    std::sort(deleted.begin(), deleted.end());
+    EXPECT_EQ(deleted, made);
+    EXPECT_EQ(Access::SplashTexture(app), 0u);
+    EXPECT_EQ(Access::MainMenuBackground(app), 0u);
 }
 
 TEST(StartupWiringTest, TheEditorReflectsTheApplicationsOwnSystemsInOrder) {
