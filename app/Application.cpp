@@ -48,13 +48,13 @@ using StartupRules::ClampedZoom;
 constexpr std::uint8_t kWoodenPickaxeItem = 128;
 constexpr std::uint8_t kWoodenPickaxeTool = 3;
 
-// The store integration is not part of this build; its calls do nothing.
 // One copy of the texture entry points for every front-end picture, from loading to release.
 UiTextures::TextureProcs& FrontEndTextureProcs() {
     static UiTextures::TextureProcs procs;
     return procs;
 }
 
+// The store integration is not part of this build; its calls do nothing.
 bool InitStoreIntegration() {
     Logger::Log(LogLevel::INFO, "Demo build: Steam integration compiled out.");
     return false;

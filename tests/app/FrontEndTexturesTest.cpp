@@ -203,3 +203,13 @@ TEST(StartupWiringTest, TheSplashHandsOverToTheWorldBuildInItsFirstFrameSilently
     EXPECT_EQ(Access::State(app), SceneState::Loading);
     EXPECT_TRUE(log.Lines().empty());
 }
+
+TEST(StartupWiringTest, ReloadingTheCurrentSlotFailsWithoutTouchingAFile) {
+    TempDir dir("orvane-reload");
+    ScopedWorkingDir in(dir.Path());
+    Application app;
+    EXPECT_FALSE(app.ReloadCurrentSlot());
+    for (const auto& entry : fs::directory_iterator(dir.Path())) {
+        EXPECT_EQ(entry.path().filename(), "crash_log.txt") << "written: " << entry.path();
+    }
+}
