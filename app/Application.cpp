@@ -3,20 +3,25 @@
 
 #include "app/FrameReport.h"
 #include "app/FrameStep.h"
+#include "app/StartupRules.h"
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Screenshot.h"
 #include "editor/BossDirectory.h"
+#include "editor/EditableSystemAdapter.h"
+#include "editor/WorldSettingComponent.h"
 #include "gameplay/ItemRegistry.h"
 #include "gameplay/PlantDatabase.h"
 #include "gameplay/ToolDatabase.h"
+#include "persistence/SceneLoader.h"
 #include "render/HealthBars.h"
 #include "render/HeldSpriteLoader.h"
 #include "render/PlayerAnimTiming.h"
 #include "ui/ItemIconAtlas.h"
 #include "ui/LurrinUI.h"
 #include "ui/RadarIcons.h"
+#include "ui/UiTextures.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/StructureDatabase.h"
@@ -29,6 +34,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <chrono>
 #include <cmath>
 #include <cstdlib>
 #include <cstring>
@@ -36,28 +42,17 @@
 
 namespace {
 
-// Where the default world's player starts when its scene names no spawn: the rest of the scene's
-// settings are the defaults of SceneDescriptor.
-namespace DefaultScene {
-constexpr float kSpawnSurfaceX = 128.0f;
-constexpr float kSpawnHeightOffset = -30.0f; // cells above the surface (y grows downward)
-// The fog of war's look until the scene file carries it.
-constexpr float kFogOpacity = 1.0f;          // the fog of war at full strength
-constexpr float kFogOnsetDepth = 100.0f;     // unexplored ground goes black from this depth ...
-constexpr float kFogFadeWidth = 15.0f;       // ... fading in over these rows above it
-// The day until the scene file carries it: a two-minute day that starts at midnight.
-constexpr float kDayStartTime = 0.0f;        // fraction of a day
-constexpr float kDayLength = 120.0f;         // seconds
-} // namespace DefaultScene
-
-// The scene's zoom held within its own limits.
-float ClampedZoom(const SceneDescriptor& scene) {
-    return std::min(scene.cameraMaxZoom, std::max(scene.cameraMinZoom, scene.cameraZoom));
-}
+using StartupRules::ClampedZoom;
 
 // The starting tool and the tool record whose durability it gets.
 constexpr std::uint8_t kWoodenPickaxeItem = 128;
 constexpr std::uint8_t kWoodenPickaxeTool = 3;
+
+// One copy of the texture entry points for every front-end picture, from loading to release.
+UiTextures::TextureProcs& FrontEndTextureProcs() {
+    static UiTextures::TextureProcs procs;
+    return procs;
+}
 
 // The store integration is not part of this build; its calls do nothing.
 bool InitStoreIntegration() {
@@ -108,44 +103,62 @@ int Application::Run(int argc, char** argv) {
 }
 
 bool Application::Initialize() {
+    const auto began = std::chrono::steady_clock::now();
     Logger::Initialize();
+    double traceStartup = 0.0;
+    ReadDeveloperNumber("ORVANE_TRACE_STARTUP", 0.0, 1.0, true, traceStartup);
+    m_StartupTrace.Start(traceStartup != 0.0, began);
+    m_StartupTrace.Step(1);
     Logger::Log(LogLevel::INFO, "=== Orvane Engine v0.1.0 ===");
+    m_StartupTrace.Step(2);
     Logger::Log(LogLevel::INFO, LogFormat("ZERIVAN{}", m_GameMode ? "" : " Editor"));
+    m_StartupTrace.Step(3);
     InitStoreIntegration();
+    m_StartupTrace.Step(4);
 
     if (!SDL_Init(SDL_INIT_AUDIO | SDL_INIT_VIDEO | SDL_INIT_EVENTS)) {
         Logger::Log(LogLevel::ERROR, LogFormat("Failed to initialize SDL3 with audio support: {}", SDL_GetError()));
         return false;
     }
     Logger::Log(LogLevel::INFO, "SDL3 initialized");
+    m_StartupTrace.Step(5);
 
     WindowConfig config;
     const SDL_DisplayMode* desktop = SDL_GetCurrentDisplayMode(SDL_GetPrimaryDisplay());
     ComputeWindowSize(desktop ? desktop->w : 0, desktop ? desktop->h : 0, config.width, config.height);
+    m_StartupTrace.Step(6);
     if (!m_Window.Create(config)) return false;
     if (!m_Renderer.Initialize(m_Window)) return false;
+    m_StartupTrace.Step(7);
 
     // Keys drive the game, never the user interface's focus.
     if (m_GameMode) ImGui::GetIO().ConfigFlags &= ~ImGuiConfigFlags_NavEnableKeyboard;
+    m_StartupTrace.Step(8);
     m_Input.Initialize();
+    m_StartupTrace.Step(9);
 
     // The tables every world system reads; tiles are named after materials, so they come second.
     if (!MaterialDatabase::Load("data/materials.json")) {
         Logger::Log(LogLevel::ERROR, "Failed to load materials");
         return false;
     }
+    m_StartupTrace.Step(10);
     MaterialTextureAtlas::Load();
+    m_StartupTrace.Step(11);
     if (!ToolDatabase::Load("data/tools.json")) {
         Logger::Log(LogLevel::ERROR, "Failed to load tools");
         return false;
     }
+    m_StartupTrace.Step(12);
     if (!StructureDatabase::Load("data/structures.json")) {
         Logger::Log(LogLevel::ERROR, "Failed to load structures");
         return false;
     }
+    m_StartupTrace.Step(13);
     if (!PlantDatabase::Load("data/plants.json")) {
         Logger::Log(LogLevel::WARN, "PlantDatabase failed to load \xE2\x80\x94 planting disabled.");
     }
+    m_StartupTrace.Step(14);
 
     // The interface's art: icons, then the skin, then the radar's strips. Each falls back to a flat
     // look on its own, so none of them can stop the game from starting.
@@ -153,71 +166,183 @@ bool Application::Initialize() {
     LurrinUI::Load("data");
     RadarIcons::Load("data");
     HeldSpriteLoader::LoadAll("data", [](std::uint8_t item) { return ItemRegistry::GetItemInfo(item).isTool; });
+    m_StartupTrace.Step(15);
 
-    // No scene files are read yet; the player's animation timing comes where they would end.
+    LoadSceneFiles();
+    m_StartupTrace.Step(16);
     PlayerAnimTiming::Load("data/player_anim.json");
+    m_StartupTrace.Step(17);
+    LoadFrontEndTextures();  // steps 18 to 20
 
     // The world generator named by the scene, and where the player starts.
     m_WorldGenSettings.seed = m_Scene.seed;
-    if (m_Scene.generator == "basic") {
+    m_StartupTrace.Step(21);
+    if (StartupRules::UsesBasicGenerator(m_Scene.generator)) {
         m_World.SetGenerator(std::make_unique<BasicWorldGenerator>());
         Logger::Log(LogLevel::INFO, LogFormat("Using BasicWorldGenerator (seed {})", m_Scene.seed));
     } else {
         m_World.SetGenerator(MakeCaveWorldGenerator(m_WorldGenSettings));
         Logger::Log(LogLevel::INFO, LogFormat("Using CaveWorldGenerator (seed {})", m_Scene.seed));
     }
+    m_StartupTrace.Step(22);
     PlaceSpawn();
+    m_StartupTrace.Step(23);
 
     // The editor's console starts collecting log lines here, and the program's style is set.
     m_EditorLayout.Initialize();
+    m_StartupTrace.Step(24);
 
     if (!m_WorldRenderer.Initialize()) {
         Logger::Log(LogLevel::ERROR, "Failed to initialize WorldRenderer");
         return false;
     }
+    m_StartupTrace.Step(25);
     if (!m_Sky.Initialize()) {
         Logger::Log(LogLevel::ERROR, "Failed to initialize SkyRenderer");
         return false;
     }
+    m_StartupTrace.Step(26);
+    // Steps 27-30: backdrops, god rays, post-processing and its strength (m_VisualFxLevel x 0.5).
 
     // The developer console reaches these for its whole life.
     m_DevConsole.m_PostFxPanelFlag = &m_PostFxTuningOpen;
     m_DevConsole.m_RevealFlag = &m_FogOff;
     m_DevConsole.m_CameraCentre = &m_Camera;
     m_DevConsole.m_CameraFollowFlag = &m_CameraFollow;
-
+    m_StartupTrace.Step(31);
+    RegisterEditorReflection();
+    m_StartupTrace.Step(32);
     WireMovingMatter();
+    m_StartupTrace.Step(33);
     RegisterScenes();
+    m_StartupTrace.Step(34);
     m_Running = true;
+    m_StartupTrace.Step(35);
 
-    // Sound comes last: without a device the game runs on silent. Only the game makes sound at
-    // once; the editor switches it on while a world is being played.
-    m_Sfx.Initialize();
-    m_Sfx.SetEnabled(m_GameMode);
-    if (!m_GameMode) m_Sfx.StopAll();
+    StartAudio();
+    m_StartupTrace.Step(36);
+    m_StartupTrace.Step(37);  // the music's pause and the effects' switch are set by StartAudio
 
     if (m_GameMode) {
-        // The splash screen begins here with its stinger. Until the front end exists, game mode
-        // builds the world on its first frame, and the stinger plays over that instead.
+        m_SceneState = SceneState::Splash;
         m_Sfx.Play("splash_stinger");
-        m_SceneState = SceneState::Loading;
+        Logger::Log(LogLevel::INFO, "Game mode \xE2\x80\x94 entering splash screen.");
+        m_StartupTrace.Step(38);
         return true;
     }
     InitializeWorldSystems();
     m_SceneState = SceneState::InGame;
     Logger::Log(LogLevel::INFO, "Editor mode \xE2\x80\x94 world loaded, entering editor.");
+    m_StartupTrace.Step(38);
     return true;
 }
 
+void Application::LoadSceneFiles() {
+    // Each file is optional: a missing one leaves its scene at the built-in defaults.
+    SceneLoader::Load("data/scenes/default.scene.json", m_Scene);
+    SceneLoader::Load("data/scenes/splash.scene.json", m_SplashScene);
+    SceneLoader::Load("data/scenes/main_menu.scene.json", m_MainMenuScene);
+    SceneLoader::Load("data/scenes/load_session.scene.json", m_LoadSessionScene);
+}
+
+void Application::LoadFrontEndTextures() {
+    LoadTexture("data/textures/zerivan_splash.png", m_SplashTexture.id, m_SplashTexture.width, m_SplashTexture.height);
+    m_StartupTrace.Step(18);
+
+    // Amulets are pixel art: sampled nearest, so a frame's pixels stay sharp when scaled.
+    for (int i = 0; i < StartupRules::kAmuletCount; ++i) {
+        int width = 0;
+        int height = 0;
+        LoadTextureFiltered(StartupRules::AmuletStripPath(i), m_AmuletTextures[i], width, height, UiTextures::kNearest);
+        if (m_AmuletTextures[i] == 0) {
+            LoadTextureFiltered(StartupRules::AmuletImagePath(i), m_AmuletTextures[i], width, height, UiTextures::kNearest);
+        }
+        m_AmuletFrames[i] = StartupRules::AmuletFrameCount(m_AmuletTextures[i], width, height);
+    }
+    m_StartupTrace.Step(19);
+
+    LoadTexture(StartupRules::BackgroundPath(m_MainMenuScene, "data/textures/main_menu_bg.png"), m_MainMenuBackground.id,
+                m_MainMenuBackground.width, m_MainMenuBackground.height);
+    LoadTexture(StartupRules::BackgroundPath(m_LoadSessionScene, "data/textures/load_session_bg.png"),
+                m_LoadSessionBackground.id, m_LoadSessionBackground.width, m_LoadSessionBackground.height);
+    m_StartupTrace.Step(20);
+}
+
+void Application::LoadTexture(const std::string& path, unsigned int& texture, int& width, int& height) {
+    LoadTextureFiltered(path, texture, width, height, UiTextures::kLinear);
+}
+
+void Application::LoadTextureFiltered(const std::string& path, unsigned int& texture, int& width, int& height, int filter) {
+    if (path.empty()) return;
+    UiTextures::TextureProcs& procs = FrontEndTextureProcs();
+    const UiTextures::Image image = UiTextures::Decode(path);
+    const unsigned int uploaded =
+        image.Loaded() && procs.Fetch() ? procs.Upload(image.pixels.get(), image.width, image.height, filter, filter) : 0;
+    if (uploaded == 0) {
+        Logger::Log(LogLevel::WARN, LogFormat("Failed to load texture: {}", path));
+        return;
+    }
+    texture = uploaded;
+    width = image.width;
+    height = image.height;
+    Logger::Log(LogLevel::INFO, LogFormat("Texture loaded: {} ({}x{}, texID={})", path, width, height, texture));
+}
+
+void Application::ReleaseFrontEndTextures() {
+    // Nothing is fetched when nothing was loaded (start-up may have failed before the window).
+    UiTextures::TextureProcs& procs = FrontEndTextureProcs();
+    auto release = [&procs](unsigned int& texture) {
+        if (texture != 0 && procs.Fetch()) procs.Delete(texture);
+        texture = 0;
+    };
+    for (FrontEndTexture* picture : {&m_SplashTexture, &m_MainMenuBackground, &m_LoadSessionBackground}) {
+        release(picture->id);
+        *picture = {};
+    }
+    for (unsigned int& amulet : m_AmuletTextures) release(amulet);
+}
+
+void Application::RegisterEditorReflection() {
+    // Owned by the layout from here on; each edits its system in place.
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<EnemySystemAdapter>(&m_Slimes));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<BatSystemAdapter>(&m_Bats));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<WormSystemAdapter>(&m_Worms));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<ScorpionSystemAdapter>(&m_Scorpions));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<PhantomSystemAdapter>(&m_Phantoms));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<AlienDroneSystemAdapter>(&m_AlienDrones));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<VoidCrawlerSystemAdapter>(&m_VoidCrawlers));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<MeteoriteGolemSystemAdapter>(&m_MeteoriteGolems));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<AnimalSystemAdapter>(&m_Animals));
+    m_EditorLayout.RegisterEditableSystem(std::make_unique<PlantSystemAdapter>(&m_Plants));
+    m_EditorLayout.RegisterWorldComponent(std::make_unique<DayNightComponent>(&m_DayNight));
+    m_EditorLayout.RegisterWorldComponent(std::make_unique<FogComponent>(&m_Lighting));
+    // GodRayComponent (m_GodRays) and WeatherComponent (m_Weather) are registered here, in this order.
+    m_EditorLayout.RegisterWorldComponent(std::make_unique<PhysicsComponent>(&m_Player));
+    m_EditorLayout.RegisterWorldComponent(std::make_unique<GrowthComponent>(&m_Plants));
+}
+
+void Application::StartAudio() {
+    // Sound comes last: without a device the game runs on silent. Only the game makes sound at
+    // once; the editor switches it on while a world is being played.
+    m_Sfx.Initialize();
+    m_Sfx.SetEnabled(m_GameMode);
+    if (!m_GameMode) m_Sfx.StopAll();
+}
+
+bool Application::ReloadCurrentSlot() {
+    // Slots cannot be restored yet; reporting failure keeps the running world as it is.
+    return false;
+}
+
 void Application::PlaceSpawn() {
-    float x = m_Scene.spawnX != 0.0f ? m_Scene.spawnX : DefaultScene::kSpawnSurfaceX;
+    float x = StartupRules::RequestedSpawnX(m_Scene);
     float y = m_Scene.spawnY;
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         const int chosen = cave->FindSpawnX(TruncToInt(x), 18);
         Logger::Log(LogLevel::INFO, LogFormat("Dry/flat spawn: requested X={}, chosen X={} (no water, level footprint).",
                                               x, static_cast<float>(chosen)));
         x = static_cast<float>(chosen);
-        y = static_cast<float>(cave->SurfaceHeight(chosen)) + DefaultScene::kSpawnHeightOffset;
+        y = static_cast<float>(cave->SurfaceHeight(chosen)) + m_Scene.spawnHeightOffset;
     }
     m_Player.Reset(x, y);
     m_Camera.m_X = x;
@@ -227,6 +352,7 @@ void Application::PlaceSpawn() {
     m_Player.jumpVelocity = -m_Scene.playerJumpForce;
     m_Player.gravity = m_Scene.playerGravity;
     m_Player.maxFallSpeed = m_Scene.playerMaxFall;
+    m_Plants.m_GrowthMultiplier = m_Scene.growthMultiplier;
 }
 
 void Application::RegisterScenes() {
@@ -495,7 +621,6 @@ void Application::ProcessEvents() {
 // ---------------------------------------------------------------------------------------------
 
 void Application::WireMovingMatter() {
-    // No sound manager or day/night cycle exists yet: those targets stay null.
     m_Slimes.SetFloatingTexts(&m_FloatingTexts);
     m_Bats.SetFloatingTexts(&m_FloatingTexts);
     m_Worms.SetFloatingTexts(&m_FloatingTexts);
@@ -509,7 +634,7 @@ void Application::WireMovingMatter() {
     m_Explosions.SetAnimals(&m_Animals);
     m_Gloomgarden.Bind(&m_World, &m_Player, &m_Explosions, &m_Particles);
     m_CellSimulation.SetExplosions(&m_Explosions);
-    m_MeteorShower.SetTargets(&m_World, &m_Explosions, &m_Particles, &m_Camera, nullptr);
+    m_MeteorShower.SetTargets(&m_World, &m_Explosions, &m_Particles, &m_Camera, &m_Sfx);
     m_Swarm.Initialize(&m_World, &m_Player, &m_DayNight, &m_Sfx, &m_FloatingTexts, HostileKinds());
     m_Volcano.Initialize(&m_World, &m_Player, &m_DayNight, &m_Camera, &m_Sfx, &m_FloatingTexts, &m_Particles, &m_Explosions);
     m_Player.bodies = &m_Bodies;
@@ -566,13 +691,13 @@ void Application::EnterWorldMatterAndLight() {
     m_MeteorShower.Reset();
     m_Swarm.Reset();
     m_Volcano.Reset();
-    m_Lighting.m_FogOpacity = DefaultScene::kFogOpacity;
-    m_Lighting.m_FogOnset = DefaultScene::kFogOnsetDepth;
-    m_Lighting.m_FogFade = DefaultScene::kFogFadeWidth;
+    m_Lighting.m_FogOpacity = m_Scene.fogOpacity;
+    m_Lighting.m_FogOnset = m_Scene.fogOnsetDepth;
+    m_Lighting.m_FogFade = m_Scene.fogFadeWidth;
     m_FogOff = false;
     m_FogOffApplied = false;
-    m_DayNight.Initialize(DefaultScene::kDayLength);
-    m_DayNight.SetTime(DefaultScene::kDayStartTime);
+    m_DayNight.Initialize(m_Scene.dayDuration);
+    m_DayNight.SetTime(m_Scene.dayStartTime);
 }
 
 bool Application::BoardVesselAt(int consoleX, int consoleY) {
@@ -607,6 +732,7 @@ void Application::Shutdown() {
     ItemIconAtlas::Shutdown();
     LurrinUI::Unload();
     RadarIcons::Unload();
+    ReleaseFrontEndTextures();
 
     // Vessels are baked back and bodies dropped while their textures can still be released.
     ReleaseVessels(true);

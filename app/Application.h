@@ -7,6 +7,7 @@
 
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
+#include "app/StartupTrace.h"
 #include "app/TestScenario.h"
 #include "audio/SFXManager.h"
 #include "app/UiCapture.h"
@@ -26,6 +27,7 @@
 #include "creatures/HostileKinds.h"
 #include "creatures/WorldEvents.h"
 #include "gameplay/Player.h"
+#include "gameplay/PlantSystem.h"
 #include "gameplay/ToolDatabase.h"
 #include "persistence/SceneDescriptor.h"
 #include "render/DayNightCycle.h"
@@ -66,6 +68,13 @@ public:
     bool Initialize();
     void RunMainLoop();
     void Shutdown();
+
+    // Loads a picture into a new OpenGL texture (linear filtering) and writes its size; an empty
+    // path does nothing, and a picture that cannot be read leaves all three unchanged with a warning.
+    static void LoadTexture(const std::string& path, unsigned int& texture, int& width, int& height);
+
+    // The user interface's reload of the current slot; false while slots cannot be restored.
+    bool ReloadCurrentSlot();
 
 private:
     friend class ApplicationTestAccess;  // the frame's tests drive single updates
@@ -148,6 +157,12 @@ private:
     // Start-up.
     void PlaceSpawn();
     void RegisterScenes();
+    void LoadSceneFiles();
+    void LoadFrontEndTextures();
+    void ReleaseFrontEndTextures();  // while the context still exists
+    void RegisterEditorReflection();
+    void StartAudio();
+    static void LoadTextureFiltered(const std::string& path, unsigned int& texture, int& width, int& height, int filter);
 
     // World entry and the loading state.
     void UpdateLoadingScene(float dt);
@@ -251,6 +266,22 @@ private:
     FireSystem m_Fire;                   // burning cells
     SFXManager m_Sfx;                    // sound effects; its device is the one the music and ambience share
     TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
+    StartupTrace m_StartupTrace;         // "ORVANE_TRACE_STARTUP": the time of each start-up step
+    PlantSystem m_Plants;                // planted crops; start-up sets their growth factor
+    SceneDescriptor m_SplashScene;       // the front-end scenes, read at start-up
+    SceneDescriptor m_MainMenuScene;
+    SceneDescriptor m_LoadSessionScene;
+    // A front-end picture as start-up loaded it; id 0 when it did not load (the screen draws without).
+    struct FrontEndTexture {
+        unsigned int id = 0;             // GL texture
+        int width = 0;                   // pixels
+        int height = 0;
+    };
+    FrontEndTexture m_SplashTexture;     // the splash cinematic's picture
+    FrontEndTexture m_MainMenuBackground;
+    FrontEndTexture m_LoadSessionBackground;
+    unsigned int m_AmuletTextures[7] = {};  // the Keepers' amulets, each a strip of square frames; 0 = none
+    int m_AmuletFrames[7] = {};          // frames in each strip (1 for a single picture)
 
     // The editor's panels and the in-game windows' state; its log console is a sink of the logger
     // from start-up until the Application is destroyed.

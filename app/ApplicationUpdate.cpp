@@ -382,7 +382,8 @@ void Application::UpdateMusicLevel(float /*dt*/) {}             // 4: music duck
 void Application::UpdateAmbientCreatureCalls(float /*dt*/) {}   // 5: nearby creatures call
 void Application::AdvanceBowTimers(float /*dt*/) {}             // 8: bow recoil and draw time
 void Application::AdvanceSleepFade(float /*dt*/) {}             // 9: the fade of sleeping
-void Application::UpdateSplashScene(float /*dt*/) {}            // 10: the splash cinematic
+// 10: the splash cinematic; until it exists, its first frame goes straight on to the world build.
+void Application::UpdateSplashScene(float /*dt*/) { m_SceneState = SceneState::Loading; }
 void Application::UpdateMainMenuScene() {}                      // 10: the main menu
 void Application::UpdateBow(float /*dt*/) {}                    // 25: bow
 void Application::UpdateElementTools(float /*dt*/) {}           // 26: pump, flamethrower, freeze wand

@@ -24,3 +24,8 @@ void EditorLayout::RegisterEditableSystem(std::unique_ptr<IEditableSystem> syste
 void EditorLayout::RegisterWorldComponent(std::unique_ptr<IWorldComponent> component) {
     if (component) m_WorldComponents.push_back(std::move(component));
 }
+
+void EditorLayout::Draw(World& /*world*/, WorldRenderer& /*worldRenderer*/, WorldViewOverlays* /*overlays*/) {}
+void EditorLayout::DrawAssetBrowser() {}
+void EditorLayout::DrawTextureManager() {}
+void EditorLayout::DrawWeatherHUD() {}

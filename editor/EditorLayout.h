@@ -29,6 +29,9 @@ class DayNightCycle;
 class MusicPlayer;
 class SFXManager;
 class WeatherSystem;
+class World;
+class WorldRenderer;
+struct WorldViewOverlays;
 
 // What the editor has selected (the value of EditorLayout::m_SelectionKind).
 enum EditorSelectionKind : std::int32_t {
@@ -75,6 +78,14 @@ public:
     // Take ownership of a reflection adapter or world-setting component, in registration order.
     void RegisterEditableSystem(std::unique_ptr<IEditableSystem> system);
     void RegisterWorldComponent(std::unique_ptr<IWorldComponent> component);
+
+    // The editor's panels over the world, every frame: the hierarchy, inspector, asset browser,
+    // texture manager and weather overlay. The panels arrive with the editor; until then a frame
+    // draws nothing of them.
+    void Draw(World& world, WorldRenderer& worldRenderer, WorldViewOverlays* overlays);
+    void DrawAssetBrowser();
+    void DrawTextureManager();
+    void DrawWeatherHUD();
 
     EditorConsole& Console() { return m_Console; }
     const std::vector<std::unique_ptr<IEditableSystem>>& EditableSystems() const { return m_EditableSystems; }

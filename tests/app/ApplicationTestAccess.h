@@ -53,5 +53,27 @@ public:
         app.m_Sfx.RecordRequestsInto(sounds);
         app.m_ReadUiCapture = reader;
     }
+    // Start-up's pieces that run without a window.
+    static void LoadFrontEndTextures(Application& app) { app.LoadFrontEndTextures(); }
+    static void ReleaseFrontEndTextures(Application& app) { app.ReleaseFrontEndTextures(); }
+    static unsigned int AmuletTexture(const Application& app, int i) { return app.m_AmuletTextures[i]; }
+    static int AmuletFrames(const Application& app, int i) { return app.m_AmuletFrames[i]; }
+    static unsigned int SplashTexture(const Application& app) { return app.m_SplashTexture.id; }
+    static unsigned int MainMenuBackground(const Application& app) { return app.m_MainMenuBackground.id; }
+    static unsigned int LoadSessionBackground(const Application& app) { return app.m_LoadSessionBackground.id; }
+    static SceneDescriptor& MainMenuScene(Application& app) { return app.m_MainMenuScene; }
+    static void RegisterEditorReflection(Application& app) { app.RegisterEditorReflection(); }
+    static const EditorLayout& Layout(const Application& app) { return app.m_EditorLayout; }
+    static SceneState State(const Application& app) { return app.m_SceneState; }
+    struct Reflected {
+        const void* slimes; const void* bats; const void* worms; const void* scorpions; const void* phantoms;
+        const void* alienDrones; const void* voidCrawlers; const void* golems; const void* animals; const void* plants;
+        const void* dayNight; const void* lighting; const void* player;
+    };
+    static Reflected Members(const Application& app) {
+        return {&app.m_Slimes, &app.m_Bats, &app.m_Worms, &app.m_Scorpions, &app.m_Phantoms, &app.m_AlienDrones,
+                &app.m_VoidCrawlers, &app.m_MeteoriteGolems, &app.m_Animals, &app.m_Plants, &app.m_DayNight,
+                &app.m_Lighting, &app.m_Player};
+    }
 };
 

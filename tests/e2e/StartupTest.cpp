@@ -132,6 +132,8 @@ TEST(StartupTest, StartsDrawsScreenshotsAndQuitsCleanly) {
         EXPECT_EQ(FindMessage(messages, "Could not load custom font"), -1) << game.Log();
     }
 
+    // The first frame is the splash screen's; the world is there once the splash has handed over.
+    ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
     const GameScreenshot shot = game.TakeScreenshot();
     ASSERT_FALSE(shot.pixels.empty());
     EXPECT_EQ(shot.width, 1600);
@@ -181,20 +183,28 @@ TEST(StartupTest, MissingDataTableFailsWithExitCodeOne) {
     struct Case {
         const char* missingFile;  // removed from a copy of the shipped data folder
         const char* failure;      // the start-up line that names it
+        int step;                 // the start-up step that fails
     };
-    for (const Case c : {Case{"materials.json", "Failed to load materials"},
-                         Case{"tools.json", "Failed to load tools"},
-                         Case{"structures.json", "Failed to load structures"}}) {
+    for (const Case c : {Case{"materials.json", "Failed to load materials", 10},
+                         Case{"tools.json", "Failed to load tools", 12},
+                         Case{"structures.json", "Failed to load structures", 13}}) {
         SCOPED_TRACE(c.missingFile);
         GameProcess game;
         std::filesystem::remove(CopyData(game) / c.missingFile);
 
-        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.Start({}, {{"ORVANE_TRACE_STARTUP", "1"}}));
         EXPECT_EQ(game.WaitForExit(), 1);
         const auto messages = game.LogMessages();
-        ExpectInOrder(messages, {c.failure, "Application initialization failed!", "Shutting down application...",
+        ExpectInOrder(messages, {"Start-up step " + std::to_string(c.step - 1) + ": ", c.failure,
+                                 "Application initialization failed!", "Shutting down application...",
                                  "Application shut down cleanly"});
         EXPECT_EQ(FindMessage(messages, "Entering main loop..."), -1);
+        // Start-up stopped at the failing step: no later step ran.
+        for (int step = c.step; step <= 38; ++step) {
+            EXPECT_EQ(FindMessage(messages, "Start-up step " + std::to_string(step) + ": "), -1) << step;
+        }
+        EXPECT_EQ(FindMessage(messages, "SceneLoader: "), -1);
+        EXPECT_EQ(FindMessage(messages, "Game mode \xE2\x80\x94 entering splash screen."), -1);
     }
 }
 
@@ -277,4 +287,102 @@ TEST(StartupTest, TheSoundOfAStartUpIsTheSplashStingerAlone) {
         ASSERT_NEAR(frames[start + 2 * i + 1], expected, 1.0f) << i;
     }
     for (std::size_t i = start + stinger.size() * 2; i < frames.size(); ++i) ASSERT_EQ(frames[i], 0) << i;
+}
+
+// Every step of start-up in its order, each line of the steps where it belongs, the splash state,
+// then the main loop and the world build that the splash hands over to.
+TEST(StartupTest, TracedStartUpRunsEveryStepInOrderIntoTheSplashAndTheWorld) {
+    GameProcess game;
+    ASSERT_TRUE(game.Start({}, {{"ORVANE_TRACE_STARTUP", "1"}}));
+    ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
+    // After each step, the lines that step logs.
+    const std::vector<std::pair<int, std::vector<std::string>>> steps{
+        {1, {"Logging system initialized"}},
+        {2, {"=== Orvane Engine v0.1.0 ==="}},
+        {3, {"ZERIVAN"}},
+        {4, {"Demo build: Steam integration compiled out."}},
+        {5, {"SDL3 initialized"}},
+        {6, {}},
+        {7, {"Creating window: 1600x900 \"ZERIVAN Demo\"", "Renderer initialized (OpenGL + Dear ImGui)"}},
+        {8, {}},
+        {9, {}},
+        {10, {"MaterialDatabase: Loaded "}},
+        {11, {"MaterialTextureAtlas: loaded "}},
+        {12, {"ToolDatabase: Loaded "}},
+        {13, {"StructureDatabase: loaded "}},
+        {14, {"PlantDatabase: loaded "}},
+        {15, {"[ItemIconAtlas] Loaded ", "[LurrinUI] Loaded tilesheet ", "[RadarIcons] Loaded ", "HeldSpriteLoader: loaded "}},
+        {16, {"SceneLoader: loaded 'Default' (type=game, generator=cave, seed=42, ", "SceneLoader: loaded 'Splash'",
+              "SceneLoader: loaded 'Main Menu'", "SceneLoader: loaded 'Load Session'"}},
+        {17, {}},
+        {18, {"Texture loaded: data/textures/zerivan_splash.png (640x360, texID="}},
+        {19, {"Texture loaded: data/textures/amulets/amulet_0_strip.png (96x16, texID=",
+              "Texture loaded: data/textures/amulets/amulet_6_strip.png (96x16, texID="}},
+        {20, {"Texture loaded: data/textures/main_menu_bg.png (640x360, texID=",
+              "Texture loaded: data/textures/load_session_bg.png (640x360, texID="}},
+        {21, {}},
+        {22, {"Using CaveWorldGenerator (seed 42)"}},
+        {23, {"Dry/flat spawn: requested X=128, chosen X="}},
+        {24, {"EditorLayout initialized."}},
+        {25, {"WorldRenderer initialized"}},
+        {26, {}},
+        {31, {}},
+        {32, {}},
+        {33, {}},
+        {34, {}},
+        {35, {}},
+        {36, {"SFX: Audio device opened successfully (ID="}},
+        {37, {}},
+        {38, {"Game mode \xE2\x80\x94 entering splash screen."}},
+    };
+    std::vector<std::string> expected;
+    for (const auto& [step, lines] : steps) {
+        expected.insert(expected.end(), lines.begin(), lines.end());
+        expected.push_back("Start-up step " + std::to_string(step) + ": ");
+    }
+    expected.insert(expected.end(), {"Entering main loop...", "Preloaded 9 chunks around spawn",
+                                     "World systems initialized \xE2\x80\x94 scene 'Default'",
+                                     "Scene transition: Loading -> InGame (Play mode)"});
+    const auto messages = game.LogMessages();
+    ExpectInOrder(messages, expected);
+    // Each step is traced once, and nothing warns on a start with everything shipped in place.
+    for (int step = 1; step <= 38; ++step) {
+        EXPECT_LE(CountMessages(messages, "Start-up step " + std::to_string(step) + ": "), 1) << step;
+    }
+    EXPECT_EQ(CountOccurrences(game.Log(), "[WARN ] Failed to load texture"), 0);
+    EXPECT_EQ(CountOccurrences(game.Log(), "[WARN ] SceneLoader"), 0);
+    // The splash hands over to the world build without a line of its own.
+    EXPECT_EQ(FindMessage(messages, "Scene transition: Splash"), -1);
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+// Optional files: without any one of them the game names it in its owner's warning, still reaches
+// the splash screen and the world, and ends normally.
+TEST(StartupTest, AMissingOptionalFileOnlyWarns) {
+    struct Case {
+        const char* missing;  // under data/
+        const char* warning;  // the owner's line
+    };
+    for (const Case c : {Case{"plants.json", "PlantDatabase failed to load \xE2\x80\x94 planting disabled."},
+                         Case{"player_anim.json", "PlayerAnimTiming: 'data/player_anim.json' not found"},
+                         Case{"scenes/default.scene.json",
+                              "SceneLoader: 'data/scenes/default.scene.json' not found \xE2\x80\x94 using built-in defaults."},
+                         Case{"scenes/main_menu.scene.json", "SceneLoader: 'data/scenes/main_menu.scene.json' not found"},
+                         Case{"textures/zerivan_splash.png", "Failed to load texture: data/textures/zerivan_splash.png"},
+                         Case{"textures/load_session_bg.png", "Failed to load texture: data/textures/load_session_bg.png"},
+                         Case{"textures/amulets/amulet_4_strip.png",
+                              "Failed to load texture: data/textures/amulets/amulet_4_strip.png"}}) {
+        SCOPED_TRACE(c.missing);
+        GameProcess game;
+        LinkDataWithout(game.WorkDir(), {c.missing});
+        ASSERT_TRUE(game.Start());
+        ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
+        game.Signal(SIGTERM);
+        EXPECT_EQ(game.WaitForExit(), 0);
+        const auto messages = game.LogMessages();
+        ExpectInOrder(messages, {c.warning, "Game mode \xE2\x80\x94 entering splash screen.", "Entering main loop...",
+                                 "Application shut down cleanly"});
+        EXPECT_EQ(CountOccurrences(game.Log(), std::string("[WARN ] ") + c.warning), 1) << game.Log();
+    }
 }

@@ -9,6 +9,8 @@
 
 #include <gtest/gtest.h>
 
+#include <set>
+
 #include <filesystem>
 #include <fstream>
 
@@ -181,8 +183,12 @@ TEST(ShippedTilesTest, AreAllThePlaceholdersTheirManifestRecords) {
     PlaceShippedData(dir.Path());
     ScopedWorkingDir in(dir.Path());
     ASSERT_TRUE(MaterialDatabase::Load("data/materials.json"));
+    // The front end's three pictures share the folder with the tiles; every other picture is a tile.
+    const std::set<std::string> frontEndPictures{"zerivan_splash.png", "main_menu_bg.png", "load_session_bg.png"};
     int files = 0;
-    for (const auto& entry : fs::directory_iterator("data/textures")) files += entry.path().extension() == ".png";
+    for (const auto& entry : fs::directory_iterator("data/textures")) {
+        files += entry.path().extension() == ".png" && frontEndPictures.count(entry.path().filename().string()) == 0;
+    }
     LogCapture log;
     MaterialTextureAtlas::Load();
     EXPECT_GT(files, 0);
