@@ -48,6 +48,10 @@ constexpr float kFogFadeWidth = 15.0f;       // ... fading in over these rows ab
 // The day until the scene file carries it: a two-minute day that starts at midnight.
 constexpr float kDayStartTime = 0.0f;        // fraction of a day
 constexpr float kDayLength = 120.0f;         // seconds
+// The weather until the scene file carries it: it changes by itself.
+constexpr bool kWeatherAuto = true;
+constexpr int kWeatherType = 0;              // the fixed kind when not automatic: Clear
+constexpr float kWeatherIntensity = 1.0f;
 } // namespace DefaultScene
 
 // The scene's zoom held within its own limits.
@@ -345,10 +349,22 @@ void Application::ApplyDeveloperOverrides() {
         m_Camera.SetZoom(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: camera zoom {:.3f}", m_Camera.m_Zoom));
     }
+    // The length of a day, to watch the clock turn fast (before the time of day, which it resets).
+    if (ReadDeveloperNumber("ORVANE_DAY_LENGTH", 10.0, 1000000.0, false, value)) {
+        m_DayNight.Initialize(static_cast<float>(value));
+        m_DayNight.SetTime(DefaultScene::kDayStartTime);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: day length {:.1f}s", m_DayNight.GetDuration()));
+    }
     // The time of day, to look at the world at noon or at midnight.
     if (ReadDeveloperNumber("ORVANE_TIME_OF_DAY", 0.0, 1.0, false, value)) {
         m_DayNight.SetTime(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: time of day {:.3f}", m_DayNight.GetTime()));
+    }
+    // A fixed weather at full strength, to look at rain, snow or a thunderstorm.
+    if (ReadDeveloperNumber("ORVANE_WEATHER", 0.0, 4.0, true, value)) {
+        m_Weather.m_Automatic = false;
+        m_Weather.SetWeather(WeatherSystem::KindFromNumber(static_cast<int>(value)), 1.0f);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: weather {} ({})", static_cast<int>(value), m_Weather.GetWeatherName()));
     }
     // A frame-time trace, to see where the slow frames of a "[PERF]" window go.
     if (ReadDeveloperNumber("ORVANE_FRAME_TRACE", 1.0, 1000.0, false, value)) {
@@ -573,6 +589,21 @@ void Application::EnterWorldMatterAndLight() {
     m_FogOffApplied = false;
     m_DayNight.Initialize(DefaultScene::kDayLength);
     m_DayNight.SetTime(DefaultScene::kDayStartTime);
+    EnterWorldWeatherAndLiquids();
+}
+
+void Application::EnterWorldWeatherAndLiquids() {
+    // Both are optional: the world plays on without shimmer or weather.
+    if (!m_Liquids.Initialize()) {
+        Logger::Log(LogLevel::WARN, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
+    }
+    if (!m_Weather.Initialize()) {
+        Logger::Log(LogLevel::WARN, "WeatherSystem init failed \xE2\x80\x94 weather disabled.");
+    }
+    m_Weather.m_Automatic = DefaultScene::kWeatherAuto;
+    if (!m_Weather.m_Automatic) {
+        m_Weather.SetWeather(WeatherSystem::KindFromNumber(DefaultScene::kWeatherType), DefaultScene::kWeatherIntensity);
+    }
 }
 
 bool Application::BoardVesselAt(int consoleX, int consoleY) {
@@ -612,8 +643,10 @@ void Application::Shutdown() {
     ReleaseVessels(true);
     m_Drops.Shutdown();
     m_Particles.Shutdown();
+    m_Weather.Shutdown();
     ResetCreatures(false);
     m_Lighting.Shutdown();
+    m_Liquids.Shutdown();
     m_Sky.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();
