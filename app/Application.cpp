@@ -569,6 +569,9 @@ void Application::EnterWorldMatterAndLight() {
     if (!m_Lighting.Initialize()) {
         Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
     }
+    if (!m_Liquids.Initialize()) {
+        Logger::Log(LogLevel::WARN, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
+    }
     // Depth is measured from the surface at the player's column.
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
@@ -589,14 +592,7 @@ void Application::EnterWorldMatterAndLight() {
     m_FogOffApplied = false;
     m_DayNight.Initialize(DefaultScene::kDayLength);
     m_DayNight.SetTime(DefaultScene::kDayStartTime);
-    EnterWorldWeatherAndLiquids();
-}
-
-void Application::EnterWorldWeatherAndLiquids() {
-    // Both are optional: the world plays on without shimmer or weather.
-    if (!m_Liquids.Initialize()) {
-        Logger::Log(LogLevel::WARN, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
-    }
+    // The weather is optional too; the scene picks automatic or fixed weather.
     if (!m_Weather.Initialize()) {
         Logger::Log(LogLevel::WARN, "WeatherSystem init failed \xE2\x80\x94 weather disabled.");
     }

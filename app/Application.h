@@ -163,8 +163,6 @@ private:
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
     void WireMovingMatter();
     void EnterWorldMatterAndLight();
-    // Liquid shimmer and weather, rebuilt at each world entry; the scene picks automatic or fixed weather.
-    void EnterWorldWeatherAndLiquids();
     // The creature systems in their fixed order, each cleared (and, entering a world, initialised).
     void ResetCreatures(bool initialize);
     // The systems a test scenario builds in and watches.

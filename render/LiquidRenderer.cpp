@@ -70,6 +70,37 @@ void main() {
 }
 )";
 
+// The window pixels (x, y from the bottom, width, height) that the clusters' reach covers: every
+// pixel outside it gains nothing from the pass, so the pass is cut to it. False when it lies off
+// screen.
+bool ReachRect(const LiquidCluster* clusters, int count, const float inverse[16], int width, int height, int rect[4]) {
+    float minX = clusters[0].x, maxX = clusters[0].x, minY = clusters[0].y, maxY = clusters[0].y;
+    for (int i = 1; i < count; ++i) {
+        minX = std::min(minX, clusters[i].x);
+        maxX = std::max(maxX, clusters[i].x);
+        minY = std::min(minY, clusters[i].y);
+        maxY = std::max(maxY, clusters[i].y);
+    }
+    const float reach = LiquidRenderer::kRadius;
+    // World to window pixels through the inverse's scale and offset (y may flip: take both ends).
+    auto toPixelX = [&](float wx) { return ((wx - inverse[12]) / inverse[0] * 0.5f + 0.5f) * static_cast<float>(width); };
+    auto toPixelY = [&](float wy) { return ((wy - inverse[13]) / inverse[5] * 0.5f + 0.5f) * static_cast<float>(height); };
+    const float ax = toPixelX(minX - reach), bx = toPixelX(maxX + reach);
+    const float ay = toPixelY(minY - reach), by = toPixelY(maxY + reach);
+    // A pixel more either side, for the rounding of the rasteriser; clamped in floats, since a far
+    // cluster may lie beyond what an int holds.
+    const float x0 = std::clamp(std::floor(std::min(ax, bx)) - 1.0f, 0.0f, static_cast<float>(width));
+    const float x1 = std::clamp(std::ceil(std::max(ax, bx)) + 1.0f, 0.0f, static_cast<float>(width));
+    const float y0 = std::clamp(std::floor(std::min(ay, by)) - 1.0f, 0.0f, static_cast<float>(height));
+    const float y1 = std::clamp(std::ceil(std::max(ay, by)) + 1.0f, 0.0f, static_cast<float>(height));
+    if (!(x1 > x0) || !(y1 > y0)) return false;
+    rect[0] = static_cast<int>(x0);
+    rect[1] = static_cast<int>(y0);
+    rect[2] = static_cast<int>(x1) - rect[0];
+    rect[3] = static_cast<int>(y1) - rect[1];
+    return true;
+}
+
 } // namespace
 
 void LiquidRenderer::ShimmerAt(const LiquidCluster* clusters, int count, float time, float wx, float wy, float rgba[4]) {
@@ -159,6 +190,8 @@ void LiquidRenderer::Render(const Camera& camera, const Window& window) {
     if (window.GetWidth() <= 0 || window.GetHeight() <= 0) return;  // minimised: no view to invert
     float inverse[16];
     if (!InvertCameraViewProjection(camera, window, inverse)) return;
+    int reach[4];
+    if (!ReachRect(m_Clusters.data(), count, inverse, window.GetWidth(), window.GetHeight(), reach)) return;
     const LiquidEntryPoints& gl = EntryPoints();
 
     float positions[kMaxClusters * 2] = {};
@@ -190,9 +223,14 @@ void LiquidRenderer::Render(const Camera& camera, const Window& window) {
     if (m_SpeedsLocation >= 0 && gl.uniform1fv) gl.uniform1fv(m_SpeedsLocation, count, speeds);
     if (m_IntensitiesLocation >= 0 && gl.uniform1fv) gl.uniform1fv(m_IntensitiesLocation, count, intensities);
 
+    // Each pixel loops over every cluster, which a software rasteriser feels: only the pixels the
+    // clusters reach are drawn.
+    glEnable(GL_SCISSOR_TEST);
+    glScissor(reach[0], reach[1], reach[2], reach[3]);
     glBindVertexArray(m_VertexArray);
     if (gl.drawArrays) gl.drawArrays(GL_TRIANGLES, 0, 6);
     glBindVertexArray(0);
+    glDisable(GL_SCISSOR_TEST);
     glUseProgram(0);
     glDisable(GL_BLEND);
 }
