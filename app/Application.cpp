@@ -471,10 +471,22 @@ void Application::ApplyDeveloperOverrides() {
         m_Camera.SetZoom(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: camera zoom {:.3f}", m_Camera.m_Zoom));
     }
+    // The length of a day, to watch the clock turn fast (before the time of day, which it resets).
+    if (ReadDeveloperNumber("ORVANE_DAY_LENGTH", 10.0, 1000000.0, false, value)) {
+        m_DayNight.Initialize(static_cast<float>(value));
+        m_DayNight.SetTime(m_Scene.dayStartTime);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: day length {:.1f}s", m_DayNight.GetDuration()));
+    }
     // The time of day, to look at the world at noon or at midnight.
     if (ReadDeveloperNumber("ORVANE_TIME_OF_DAY", 0.0, 1.0, false, value)) {
         m_DayNight.SetTime(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: time of day {:.3f}", m_DayNight.GetTime()));
+    }
+    // A fixed weather at full strength, to look at rain, snow or a thunderstorm.
+    if (ReadDeveloperNumber("ORVANE_WEATHER", 0.0, 4.0, true, value)) {
+        m_Weather.m_Automatic = false;
+        m_Weather.SetWeather(WeatherSystem::KindFromNumber(static_cast<int>(value)), 1.0f);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: weather {} ({})", static_cast<int>(value), m_Weather.GetWeatherName()));
     }
     // A frame-time trace, to see where the slow frames of a "[PERF]" window go.
     if (ReadDeveloperNumber("ORVANE_FRAME_TRACE", 1.0, 1000.0, false, value)) {
@@ -678,6 +690,9 @@ void Application::EnterWorldMatterAndLight() {
     if (!m_Lighting.Initialize()) {
         Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
     }
+    if (!m_Liquids.Initialize()) {
+        Logger::Log(LogLevel::WARN, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
+    }
     // Depth is measured from the surface at the player's column.
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
@@ -698,6 +713,14 @@ void Application::EnterWorldMatterAndLight() {
     m_FogOffApplied = false;
     m_DayNight.Initialize(m_Scene.dayDuration);
     m_DayNight.SetTime(m_Scene.dayStartTime);
+    // The weather is optional too; the scene picks automatic or fixed weather.
+    if (!m_Weather.Initialize()) {
+        Logger::Log(LogLevel::WARN, "WeatherSystem init failed \xE2\x80\x94 weather disabled.");
+    }
+    m_Weather.m_Automatic = m_Scene.weatherAuto;
+    if (!m_Weather.m_Automatic) {
+        m_Weather.SetWeather(WeatherSystem::KindFromNumber(m_Scene.weatherType), m_Scene.weatherIntensity);
+    }
 }
 
 bool Application::BoardVesselAt(int consoleX, int consoleY) {
@@ -738,8 +761,10 @@ void Application::Shutdown() {
     ReleaseVessels(true);
     m_Drops.Shutdown();
     m_Particles.Shutdown();
+    m_Weather.Shutdown();
     ResetCreatures(false);
     m_Lighting.Shutdown();
+    m_Liquids.Shutdown();
     m_Sky.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();

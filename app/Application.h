@@ -36,7 +36,9 @@
 #include "render/FloatingTextSystem.h"
 #include "render/LightSourceScanner.h"
 #include "render/LightingSystem.h"
+#include "render/LiquidRenderer.h"
 #include "render/ParticleSystem.h"
+#include "render/WeatherSystem.h"
 #include "render/WorldRenderer.h"
 #include "render/WorldViewOverlays.h"
 #include "world/CellNetworkSystem.h"
@@ -315,6 +317,8 @@ private:
     CellVehicle* m_BoardedVehicle = nullptr;               // the piloted one, in m_Vehicles; null when none
     LightingSystem m_Lighting;           // darkness and fog of war over the world image
     LightSourceScanner m_LightScanner;   // glowing furniture near the view
+    LiquidRenderer m_Liquids;            // shimmer on the liquids near the player, rebuilt at each world entry
+    WeatherSystem m_Weather;             // rain, snow and lightning; automatic unless the scene fixes it
     std::vector<PointLight> m_FireplaceLights;  // this frame's fireplace lights (slimes and bats keep out)
     bool m_FogOffApplied = false;        // m_FogOff as the update last applied it
     float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off

@@ -27,8 +27,10 @@ void Application::Render(float dt) {
         m_Drops.Render(m_Camera, m_Window.GetWidth(), m_Window.GetHeight());
         m_Particles.Render(m_Camera, m_Window);
         m_WorldRenderer.RenderPlayer(MakePlayerDrawState(m_Player, m_Inventory, m_Gear), m_Camera, m_Window, dt);
+        m_Weather.Render(m_Camera, m_Window);
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
+        m_Liquids.Render(m_Camera, m_Window);
         m_Lighting.Render(m_World, m_Camera, m_Window);
         m_TestScenario.DrawUi(m_Camera);
     }

@@ -258,6 +258,8 @@ void Application::UpdateLights(float /*dt*/) {
         if (m_FogOff) m_Lighting.m_FogOpacity = 0.0f;
         m_FogOffApplied = m_FogOff;
     }
+    m_Liquids.m_Time = m_PlayTime;
+    m_Liquids.m_Count = 0;  // no liquid is sampled for shimmer yet
     m_Lighting.BeginFrame(centreX, centreY, m_SurfaceY, m_DayNight.GetAmbientLight());
     const float scale = m_Camera.m_Zoom * m_Camera.m_PixelScale;
     m_LightScanner.Scan(m_World, m_Camera.m_X, m_Camera.m_Y, static_cast<float>(m_Window.GetWidth()) / scale,
@@ -268,6 +270,19 @@ void Application::UpdateLights(float /*dt*/) {
     for (const PointLight& light : m_LightScanner.Lights()) m_World.RevealCircle(light.x, light.y, light.radius * kLightRevealShare);
     m_LightScanner.SubmitLights(m_Lighting);
     m_Explosions.FeedLights(m_Lighting);
+}
+
+// 50: the weather over the view (world units); its flash lights the scene and a strike shakes the
+// camera. The warning tint and the fire a strike lights near the player come with their systems.
+void Application::UpdateWeather(float dt) {
+    const float scale = m_Camera.m_Zoom * m_Camera.m_PixelScale;
+    m_Weather.Update(dt, m_DayNight, m_SurfaceY, m_Camera.m_X, m_Camera.m_Y, static_cast<float>(m_Window.GetWidth()) / scale,
+                     static_cast<float>(m_Window.GetHeight()) / scale);
+    m_Lighting.m_Flash = m_Weather.m_Flash;
+    if (m_Weather.m_StrikePending) {
+        m_Weather.m_StrikePending = false;
+        m_Camera.AddShake(3.0f);
+    }
 }
 
 // 6: effects sound only in the game or while a world is played in the editor.
@@ -402,4 +417,3 @@ void Application::UpdatePlantsAndProjectiles(float /*dt*/) {}   // 45: plants an
 void Application::UpdateGolemSlam() {}                          // 46: golem slam
 void Application::UpdateHurtFeedback(float /*dt*/) {}           // 47: hurt feedback
 void Application::UpdateWorldEvents(float /*dt*/) {}            // 49: world events, sunset notice
-void Application::UpdateWeather(float /*dt*/) {}                // 50: weather, tint, lightning

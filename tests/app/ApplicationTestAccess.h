@@ -32,6 +32,9 @@ public:
     static bool& CameraFollow(Application& app) { return app.m_CameraFollow; }
     static bool& ZoomDirty(Application& app) { return app.m_ZoomDirty; }
     static float& SwingTimer(Application& app) { return app.m_SwingTimer; }
+    static WeatherSystem& WeatherOf(Application& app) { return app.m_Weather; }
+    static LiquidRenderer& LiquidsOf(Application& app) { return app.m_Liquids; }
+    static const LightingSystem& LightingOf(const Application& app) { return app.m_Lighting; }
     struct Windows {
         bool crafting, handCrafting, alchemy, assembly, trading, bag;
     };

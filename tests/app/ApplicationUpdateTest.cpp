@@ -261,3 +261,25 @@ TEST_F(ApplicationUpdateTest, NewChunksAreHandedToPopulationOnceAndOnlyInACaveWo
         }
     }
 }
+
+TEST_F(ApplicationUpdateTest, AStrikeShakesTheCameraOnceAndTheFlashLightsTheScene) {
+    Access::Enter(m_App, SceneState::InGame, EditorPlayState::Playing);
+    WeatherSystem& weather = Access::WeatherOf(m_App);
+    weather.m_Automatic = false;
+    weather.SetWeather(WeatherType::Thunderstorm, 1.0f);
+    weather.SetDrawSource([] { return 0.5f; });  // bolts 5.5 s apart, the first one now
+    LiquidRenderer& liquids = Access::LiquidsOf(m_App);
+    liquids.AddCluster(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);  // last frame's list
+    Access::CameraOf(m_App).m_Trauma = 0.0f;
+    Frame();
+    EXPECT_FALSE(weather.m_StrikePending);
+    EXPECT_FLOAT_EQ(Access::CameraOf(m_App).m_Trauma, 3.0f);
+    EXPECT_GT(weather.m_Flash, 0.9f);
+    EXPECT_EQ(Access::LightingOf(m_App).m_Flash, weather.m_Flash);
+    EXPECT_EQ(liquids.m_Count, 0);
+    EXPECT_EQ(liquids.m_Time, Access::PlayTime(m_App));
+    // The flash dies away within a quarter second and no second bolt comes before 5.5 s.
+    for (int frame = 0; frame < 30; ++frame) Frame();
+    EXPECT_EQ(Access::LightingOf(m_App).m_Flash, 0.0f);
+    EXPECT_FALSE(weather.m_StrikePending);
+}
