@@ -190,11 +190,7 @@ bool Application::Initialize() {
     RegisterScenes();
     m_Running = true;
 
-    // Sound comes last: without a device the game runs on silent. Only the game makes sound at
-    // once; the editor switches it on while a world is being played.
-    m_Sfx.Initialize();
-    m_Sfx.SetEnabled(m_GameMode);
-    if (!m_GameMode) m_Sfx.StopAll();
+    StartAudio();
 
     if (m_GameMode) {
         // The splash screen begins here with its stinger. Until the front end exists, game mode
@@ -594,13 +590,28 @@ void Application::ReleaseVessels(bool bake) {
     m_Player.inVehicle = false;
 }
 
+// Sound comes last: without a device the game runs on silent. Only the game makes sound at once;
+// the editor switches it on while a world is being played. The music pauses the whole shared
+// device while it is paused, so outside the game the effects and the ambience wait with it.
+void Application::StartAudio() {
+    m_Sfx.Initialize();
+    m_Music.Start("data/audio/bgm.ogg", m_Sfx.GetDevice());
+    m_Ambience.Initialize(m_Sfx.GetDevice());
+    m_Music.ExchangePaused(!m_GameMode);
+    m_Sfx.SetEnabled(m_GameMode);
+    if (!m_GameMode) m_Sfx.StopAll();
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shutdown
 // ---------------------------------------------------------------------------------------------
 
 void Application::Shutdown() {
     Logger::Log(LogLevel::INFO, "Shutting down application...");
-    // Sound stops first, so nothing is heard of what follows, and its device closes before SDL quits.
+    // Sound stops first, so nothing is heard of what follows, and its device closes before SDL quits:
+    // the music's thread is joined and the ambience's streams go before the device they play on.
+    m_Music.Stop();
+    m_Ambience.Shutdown();
     m_Sfx.Shutdown();
 
     // The interface's textures go while the context still exists (each does nothing when it never loaded).

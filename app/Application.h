@@ -9,6 +9,8 @@
 #include "app/SceneState.h"
 #include "app/TestScenario.h"
 #include "audio/SFXManager.h"
+#include "audio/MusicPlayer.h"
+#include "audio/Ambience.h"
 #include "app/UiCapture.h"
 #include "creatures/CreatureSpawner.h"
 #include "core/Camera.h"
@@ -148,6 +150,8 @@ private:
     // Start-up.
     void PlaceSpawn();
     void RegisterScenes();
+    // Sound effects, then the music and the ambience on their device, set for the mode.
+    void StartAudio();
 
     // World entry and the loading state.
     void UpdateLoadingScene(float dt);
@@ -249,7 +253,9 @@ private:
     CellSimulation m_CellSimulation;     // powders and liquids; reports blast powder to m_Explosions
     CellNetworkSystem m_CellNetworks;    // conduits
     FireSystem m_Fire;                   // burning cells
+    MusicPlayer m_Music;                 // streamed music on its own thread; joined by Shutdown
     SFXManager m_Sfx;                    // sound effects; its device is the one the music and ambience share
+    Ambience m_Ambience;                 // looping sound beds on the effects' device
     TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
 
     // The editor's panels and the in-game windows' state; its log console is a sink of the logger
