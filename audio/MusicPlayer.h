@@ -40,7 +40,8 @@ public:
     // The pause flag: the previous value comes back (an atomic exchange).
     bool ExchangePaused(bool paused) { return m_Paused.exchange(paused); }
     bool IsPaused() const { return m_Paused.load(); }
-    // Cleared by Stop, and by the thread when it gives up.
+    // Set by Start; cleared by Stop, and by the thread when it cannot begin to play (no file,
+    // device or stream). An error during playback ends the thread and leaves it set.
     bool IsRunning() const { return m_Running.load(); }
     float GetVolume() const { return m_Volume.load(); }
     float GetLevel() const { return m_Level.load(); }
