@@ -57,12 +57,12 @@ private:
     // The main path, then the fallbacks, with the log lines; null when none opens.
     std::unique_ptr<OggFile> OpenTrack();
 
-    std::string m_Path;                         // the file to play; set by Start
-    SDL_AudioDeviceID m_Device = 0;             // the device to play on; 0 = open and own one
-    std::atomic<bool> m_Running{false};         // the playback loop runs while it is set
+    std::string m_Path;                           // the file to play; set by Start
+    SDL_AudioDeviceID m_Device = 0;               // the device to play on; 0 = open and own one
+    std::atomic<bool> m_Running{false};           // the playback loop runs while it is set
     std::atomic<float> m_Volume{kDefaultVolume};  // the music volume of the settings
-    std::atomic<float> m_Level{1.0f};           // ducking level 0..1; stream gain = level x volume
-    std::atomic<bool> m_Paused{true};           // set: device paused, nothing decoded
-    std::thread m_Thread;                       // joinable from Start until Stop joins it
+    std::atomic<float> m_Level{1.0f};             // ducking level 0..1; stream gain = level x volume
+    std::atomic<bool> m_Paused{true};             // set: device paused, nothing decoded
+    std::thread m_Thread;                         // joinable from Start until Stop joins it
     std::atomic<std::uint64_t> m_BytesQueued{0};  // tests only: see GetBytesQueued
 };
