@@ -231,6 +231,40 @@ TEST_F(MusicPlayerTest, BrokenFilesNeverCrashNorLeaveTheDevicePaused) {
     }
 }
 
+// A track that decodes but that SDL cannot play (ten channels): the stream's error line, the
+// thread gives up, and nothing of it stays behind: a device of its own is closed again, a shared
+// one stays open and unpaused for the effects.
+TEST_F(MusicPlayerTest, ATrackSdlCannotPlayLeavesNothingBehind) {
+    PlaceMusic("data/audio/bgm.ogg", "ten_channels.ogg");
+    SFXManager sfx;
+    ASSERT_TRUE(sfx.Initialize({}));
+    for (const bool shared : {true, false}) {
+        SCOPED_TRACE(shared ? "shared device" : "own device");
+        LogCapture log;
+        MusicPlayer music;
+        ASSERT_TRUE(music.Start("data/audio/bgm.ogg", shared ? sfx.GetDevice() : 0));
+        music.ExchangePaused(false);
+        ASSERT_TRUE(WaitUntil([&] { return !music.IsRunning(); }));
+        music.Stop();
+
+        EXPECT_EQ(log.Count(LogLevel::INFO, "OGG music loaded successfully: 8000 Hz, 10 channels. Total samples: 800 (~0 sec)"), 1);
+        const std::vector<std::string> errors = log.Messages(LogLevel::ERROR);
+        ASSERT_EQ(errors.size(), 1u);
+        EXPECT_EQ(errors[0].rfind("Failed to create SDL audio stream: ", 0), 0u) << errors[0];
+        EXPECT_EQ(log.Count("Audio stream and player thread shut down"), 0);
+        EXPECT_EQ(music.GetBytesQueued(), 0u);
+
+        const std::vector<std::string> info = log.Messages(LogLevel::INFO);
+        ASSERT_EQ(info.size(), 2u);
+        const std::string prefix = "MusicPlayer: Using audio device ID=";
+        ASSERT_EQ(info[1].rfind(prefix, 0), 0u) << info[1];
+        const auto device = static_cast<SDL_AudioDeviceID>(std::stoul(info[1].substr(prefix.size())));
+        SDL_AudioSpec format{};
+        EXPECT_EQ(SDL_GetAudioDeviceFormat(device, &format, nullptr), shared) << "the device is open afterwards";
+        EXPECT_FALSE(SDL_AudioDevicePaused(sfx.GetDevice()));
+    }
+}
+
 // Leaving the player running is no fault: its destructor stops and joins the thread.
 TEST_F(MusicPlayerTest, DestructorJoinsARunningThread) {
     PlaceMusic("data/audio/bgm.ogg");
