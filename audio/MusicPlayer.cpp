@@ -16,8 +16,8 @@
 
 namespace {
 
-// Tried in this order when the track itself cannot be opened; the first repeats the usual track,
-// since the game always asks for it (relative to the working directory).
+// Tried in this order when the requested track cannot be opened (relative to the working
+// directory): the usual track first, so a caller that asked for another file still gets music.
 constexpr const char* kFallbackPaths[] = {"data/audio/bgm.ogg", "bg_music.ogg", "../bg_music.ogg", "../../bg_music.ogg"};
 
 // The device and the stream of one playback, released stream first, then a device of our own.
