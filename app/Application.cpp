@@ -219,9 +219,7 @@ bool Application::Initialize() {
     m_Running = true;
     m_StartupTrace.Step(35);
 
-    StartAudio();
-    m_StartupTrace.Step(36);
-    m_StartupTrace.Step(37);  // the music's pause and the effects' switch are set by StartAudio
+    StartAudio();  // steps 36 and 37
 
     if (m_GameMode) {
         m_SceneState = SceneState::Splash;
@@ -319,14 +317,6 @@ void Application::RegisterEditorReflection() {
     // GodRayComponent (m_GodRays) and WeatherComponent (m_Weather) are registered here, in this order.
     m_EditorLayout.RegisterWorldComponent(std::make_unique<PhysicsComponent>(&m_Player));
     m_EditorLayout.RegisterWorldComponent(std::make_unique<GrowthComponent>(&m_Plants));
-}
-
-void Application::StartAudio() {
-    // Sound comes last: without a device the game runs on silent. Only the game makes sound at
-    // once; the editor switches it on while a world is being played.
-    m_Sfx.Initialize();
-    m_Sfx.SetEnabled(m_GameMode);
-    if (!m_GameMode) m_Sfx.StopAll();
 }
 
 bool Application::ReloadCurrentSlot() {
@@ -742,13 +732,32 @@ void Application::ReleaseVessels(bool bake) {
     m_Player.inVehicle = false;
 }
 
+// Sound comes last: without a device the game runs on silent. Only the game makes sound at once;
+// the editor switches it on while a world is being played. The music pauses the whole shared
+// device while it is paused, so outside the game the effects and the ambience wait with it.
+void Application::StartAudio() {
+    // Sound comes last: without a device the game runs on silent. Only the game makes sound at
+    // once; the editor switches it on while a world is being played.
+    m_Sfx.Initialize();
+    m_Music.Start("data/audio/bgm.ogg", m_Sfx.GetDevice());
+    m_Ambience.Initialize(m_Sfx.GetDevice());
+    m_StartupTrace.Step(36);
+    m_Music.ExchangePaused(!m_GameMode);
+    m_Sfx.SetEnabled(m_GameMode);
+    if (!m_GameMode) m_Sfx.StopAll();
+    m_StartupTrace.Step(37);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Shutdown
 // ---------------------------------------------------------------------------------------------
 
 void Application::Shutdown() {
     Logger::Log(LogLevel::INFO, "Shutting down application...");
-    // Sound stops first, so nothing is heard of what follows, and its device closes before SDL quits.
+    // Sound stops first, so nothing is heard of what follows, and its device closes before SDL quits:
+    // the music's thread is joined and the ambience's streams go before the device they play on.
+    m_Music.Stop();
+    m_Ambience.Shutdown();
     m_Sfx.Shutdown();
 
     // The interface's textures go while the context still exists (each does nothing when it never loaded).

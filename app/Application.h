@@ -10,6 +10,8 @@
 #include "app/StartupTrace.h"
 #include "app/TestScenario.h"
 #include "audio/SFXManager.h"
+#include "audio/MusicPlayer.h"
+#include "audio/Ambience.h"
 #include "app/UiCapture.h"
 #include "creatures/CreatureSpawner.h"
 #include "core/Camera.h"
@@ -163,6 +165,7 @@ private:
     void LoadFrontEndTextures();
     void ReleaseFrontEndTextures();  // while the context still exists
     void RegisterEditorReflection();
+    // Sound effects, then the music and the ambience on their device, set for the mode.
     void StartAudio();
     static void LoadTextureFiltered(const std::string& path, unsigned int& texture, int& width, int& height, int filter);
 
@@ -266,7 +269,9 @@ private:
     CellSimulation m_CellSimulation;     // powders and liquids; reports blast powder to m_Explosions
     CellNetworkSystem m_CellNetworks;    // conduits
     FireSystem m_Fire;                   // burning cells
+    MusicPlayer m_Music;                 // streamed music on its own thread; joined by Shutdown
     SFXManager m_Sfx;                    // sound effects; its device is the one the music and ambience share
+    Ambience m_Ambience;                 // looping sound beds on the effects' device
     TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
     StartupTrace m_StartupTrace;         // "ORVANE_TRACE_STARTUP": the time of each start-up step
     PlantSystem m_Plants;                // planted crops; start-up sets their growth factor

@@ -1,8 +1,7 @@
 // OggDecoder: a whole Ogg Vorbis file decoded into interleaved 16-bit samples.
 //
-// Does what stb_vorbis_decode_filename does, with one difference: the decoder's memory comes from
-// a buffer owned here. stb_vorbis (v1.22) leaks a temporary allocation when it rejects a damaged
-// setup header on the heap; inside our buffer nothing can leak, whatever the file holds.
+// Does what stb_vorbis_decode_filename does, with one difference: the decoder works in a buffer of
+// its own (OggFile), so a damaged file leaks nothing.
 #pragma once
 
 #include <cstdint>

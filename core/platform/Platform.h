@@ -5,6 +5,7 @@
 // holds what every system shares, and the building blocks that are tested on every system.
 #pragma once
 
+#include <cstdio>
 #include <ctime>
 #include <string>
 
@@ -38,6 +39,10 @@ bool ShowInFileManager(const std::string& path);
 // The path made absolute against the working directory, in the system's own separators
 // (backslashes on Windows); the path as given when it cannot be resolved.
 std::string NativeAbsolutePath(const std::string& path);
+
+// Opens a file for reading in binary mode by its UTF-8 path (Windows needs the path in UTF-16 to
+// reach names outside the system code page). Null when it cannot be opened, also for an empty path.
+std::FILE* OpenFileForReading(const std::string& path);
 
 // Explorer's parameters that open a file's folder with the file selected: /select,"<absolute path>".
 std::string ExplorerSelectArguments(const std::string& path);

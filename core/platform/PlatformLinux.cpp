@@ -81,6 +81,11 @@ std::string ProjectRootFolder() {
     return base ? std::string(base) : std::string();
 }
 
+std::FILE* OpenFileForReading(const std::string& path) {
+    if (path.empty()) return nullptr;
+    return std::fopen(path.c_str(), "rb");
+}
+
 bool OpenWithDesktop(const std::string& path) {
     // Absolute, so that the opener never reads a name such as "--help" as one of its options.
     return RunDesktopOpener(NativeAbsolutePath(path));

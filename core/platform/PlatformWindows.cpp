@@ -49,6 +49,14 @@ std::string ProjectRootFolder() {
     return "C:/Orvane/";
 }
 
+std::FILE* OpenFileForReading(const std::string& path) {
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    if (length <= 0) return nullptr;  // empty, or not UTF-8
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), length);
+    return _wfopen(wide.c_str(), L"rb");
+}
+
 bool OpenWithDesktop(const std::string& path) {
     const std::string absolute = NativeAbsolutePath(path);
     return ShellOpen(absolute.c_str(), nullptr, absolute);

@@ -13,25 +13,10 @@
 
 #include <cstdlib>
 #include <filesystem>
-#include <fstream>
-#include <iterator>
 
 namespace {
 
 using SoundLoadingTest = SoundTestFixture;
-
-std::string FixturePath(const std::string& file) { return std::string(ORVANE_SOURCE_DIR) + "/tests/audio/data/" + file; }
-
-std::vector<char> ReadBytes(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
-}
-
-void WriteBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
-    std::filesystem::create_directories(path.parent_path());
-    std::ofstream out(path, std::ios::binary);
-    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
-}
 
 // Puts a copy of a test file where the game looks for the sound's file.
 void PlaceSoundFile(const std::string& sound, const std::vector<char>& bytes) {

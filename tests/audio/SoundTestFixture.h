@@ -1,5 +1,5 @@
 // SoundTestFixture: SDL's audio (the dummy driver every test runs with) and a fresh working folder
-// for each sound-effects test, plus small catalogues that register fast.
+// for each sound test, plus small catalogues that register fast and the committed sound files.
 #pragma once
 
 #include "audio/SFXManager.h"
@@ -9,9 +9,29 @@
 #include <SDL3/SDL.h>
 #include <gtest/gtest.h>
 
+#include <filesystem>
+#include <fstream>
+#include <iterator>
 #include <memory>
 #include <string>
 #include <vector>
+
+// A committed test file of tests/audio/data (made by its make-ogg-fixtures.sh).
+inline std::string FixturePath(const std::string& file) {
+    return std::string(ORVANE_SOURCE_DIR) + "/tests/audio/data/" + file;
+}
+
+inline std::vector<char> ReadBytes(const std::string& path) {
+    std::ifstream in(path, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Writes a file, creating its folders.
+inline void WriteBytes(const std::filesystem::path& path, const std::vector<char>& bytes) {
+    if (path.has_parent_path()) std::filesystem::create_directories(path.parent_path());
+    std::ofstream out(path, std::ios::binary);
+    out.write(bytes.data(), static_cast<std::streamsize>(bytes.size()));
+}
 
 class SoundTestFixture : public ::testing::Test {
 protected:

@@ -32,3 +32,23 @@ TEST(PlatformTest, ExplorerSelectsTheAbsolutePathInNativeSeparators) {
     EXPECT_EQ(Platform::ExplorerSelectArguments(expected.string()), "/select,\"" + expected.string() + "\"");
     EXPECT_EQ(Platform::NativeAbsolutePath("data/sprites/player sheet.png"), expected.string());
 }
+
+// A file whose name is outside ASCII (and outside any Windows code page: the name mixes two
+// scripts) opens by its UTF-8 path; an empty or missing path gives no file.
+TEST(PlatformTest, OpensFilesByTheirUtf8Path) {
+    TempDir dir;
+    const fs::path file = dir.Path() / fs::path(std::u8string(u8"b\u00e4ume-\u97f3.bin"));
+    WriteTextFile(file, "abc");
+    const std::u8string wide = file.u8string();
+    const std::string utf8(reinterpret_cast<const char*>(wide.data()), wide.size());
+
+    std::FILE* opened = Platform::OpenFileForReading(utf8);
+    ASSERT_NE(opened, nullptr) << utf8;
+    char bytes[4] = {};
+    EXPECT_EQ(std::fread(bytes, 1, sizeof(bytes), opened), 3u);
+    EXPECT_EQ(std::string(bytes, 3), "abc");
+    std::fclose(opened);
+
+    EXPECT_EQ(Platform::OpenFileForReading(""), nullptr);
+    EXPECT_EQ(Platform::OpenFileForReading((dir.Path() / "missing.bin").string()), nullptr);
+}

@@ -132,7 +132,7 @@ TEST(DiggingTest, TheStarterPickaxeDigsAHoleAndItsDropsFlyIntoTheBag) {
     const int changed = ChangedInHole(withDrops, withoutDrops, originX, originY);
     EXPECT_GT(changed, 20) << "the drops lying in the hole, gone from the later picture";
 
-    EXPECT_EQ(game.Log().find("[ERROR]"), std::string::npos) << game.Log();
+    EXPECT_EQ(UnexpectedErrors(game.Log()), "") << game.Log();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }

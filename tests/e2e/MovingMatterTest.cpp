@@ -192,5 +192,5 @@ TEST(MovingMatterTest, ABlastACrateringAFallingSlabAndAFlownVesselInTheDark) {
     EXPECT_EQ(game.WaitForExit(), 0);
     const std::string log = game.Log();
     EXPECT_NE(log.find("Application shut down cleanly"), std::string::npos);
-    EXPECT_EQ(log.find("[ERROR]"), std::string::npos) << log;
+    EXPECT_EQ(UnexpectedErrors(log), "") << log;
 }

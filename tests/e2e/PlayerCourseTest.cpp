@@ -142,7 +142,7 @@ TEST(PlayerCourseTest, TheKeyboardWalksJumpsAndTheBodyDiesAndComesBack) {
     EXPECT_EQ(swimming->liquid, 1) << game.Log();
     EXPECT_LT(swimming->x, -20.0f);
 
-    EXPECT_EQ(game.Log().find("[ERROR]"), std::string::npos);
+    EXPECT_EQ(UnexpectedErrors(game.Log()), "");
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }

@@ -134,7 +134,7 @@ TEST(PlayerDrawingTest, ThePlayerIsDrawnFromItsSheetWithThePickaxeAtTheAimAndTur
     EXPECT_EQ(log.find("legacy procedural body"), std::string::npos);
     EXPECT_NE(log.find("PlayerSpriteSheet: loaded data/sprites/player_sheet.png"), std::string::npos);
     EXPECT_NE(log.find("HeldSpriteLoader: loaded "), std::string::npos);
-    EXPECT_EQ(log.find("[ERROR]"), std::string::npos);
+    EXPECT_EQ(UnexpectedErrors(log), "");
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }

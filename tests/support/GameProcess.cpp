@@ -130,6 +130,18 @@ std::vector<std::string> GameProcess::LogMessages() const {
     return messages;
 }
 
+std::string UnexpectedErrors(const std::string& log) {
+    static const std::string kNoMusic = "[ERROR] Failed to open OGG file. Music will not play. Error: 0";
+    std::string errors;
+    std::istringstream in(log);
+    std::string line;
+    while (std::getline(in, line)) {
+        if (line.find("[ERROR]") == std::string::npos || line.find(kNoMusic) != std::string::npos) continue;
+        errors += line + "\n";
+    }
+    return errors;
+}
+
 bool GameProcess::WaitForLogLine(const std::string& text, std::chrono::milliseconds timeout) {
     const auto deadline = std::chrono::steady_clock::now() + timeout;
     while (std::chrono::steady_clock::now() < deadline) {

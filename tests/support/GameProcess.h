@@ -124,6 +124,10 @@ private:
     std::string OnDisplay(const std::string& command) const;
 };
 
+// The error lines of a game's log, one a line, less the one every game logs whose data folder has
+// no music (the shipped one has none): "" for a run that went as it should.
+std::string UnexpectedErrors(const std::string& log);
+
 // Runs a command through /bin/sh and returns its standard output; used for xdotool.
 std::string RunCommand(const std::string& command, int* exitCode = nullptr);
 

@@ -2,6 +2,7 @@
 # Makes the two small Ogg Vorbis files the sound tests decode (needs oggenc, Debian's vorbis-tools):
 #   stereo_48k.ogg  0.25 s, 2 channels, 48000 Hz (440 Hz left, 660 Hz right)
 #   mono_22k.ogg    0.2 s, 1 channel, 22050 Hz (330 Hz)
+#   ten_channels.ogg  0.1 s, 10 channels, 8000 Hz (200 to 650 Hz): more channels than SDL plays
 # The committed files were made with it; rerun only to change them.
 set -euo pipefail
 cd "$(dirname "$0")"
@@ -25,3 +26,4 @@ PY
 
 encode stereo_48k.ogg 48000 0.25 440 660
 encode mono_22k.ogg 22050 0.2 330
+encode ten_channels.ogg 8000 0.1 200 250 300 350 400 450 500 550 600 650
