@@ -8,6 +8,14 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
+
+// One prop of a world scene, placed relative to the player's start when the world is entered.
+struct SceneSprite {
+    std::string asset;     // "asset": the sprite descriptor's path
+    float offsetX = 0.0f;  // "offset_x", "offset_y": world units from the player's start
+    float offsetY = 0.0f;
+};
 
 struct SceneDescriptor {
     std::string name = "Default";        // shown in the editor and the log
@@ -23,4 +31,5 @@ struct SceneDescriptor {
     float playerGravity = 600.0f;        // "player_gravity"
     float playerMaxFall = 500.0f;        // "player_max_fall"
     float growthMultiplier = 1.0f;       // "growth_multiplier" of the plants
+    std::vector<SceneSprite> sprites;    // "sprites": the scene's destructible props
 };
