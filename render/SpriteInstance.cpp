@@ -103,8 +103,13 @@ bool SpriteInstance::Place(const DestructibleSpriteAsset& asset, float x, float 
 
 bool SpriteInstance::ApplyDamage(float x, float y, float radius, const SpriteDigTool& tool, float dt) {
     if (!m_Asset || !m_Alive) return false;
+    // A radius from a damaged tool table must not turn one frame into billions of samples.
+    if (!(radius >= 0.0f)) return false;
+    // A point that is not a number would land every sample on the top-left pixel.
+    if (!std::isfinite(x) || !std::isfinite(y)) return false;
+    radius = std::min(radius, kMaxDigRadius);
     const DestructibleSpriteAsset& asset = *m_Asset;
-    const int reach = TruncToInt(std::ceil(radius));
+    const int reach = static_cast<int>(std::ceil(radius));
     const float scale = static_cast<float>(asset.worldScale);
     const float carry = m_DamageCarry;  // the same carry for every pixel of this hit
     float remainder = 0.0f;

@@ -17,6 +17,7 @@
 class SpriteInstance {
 public:
     static constexpr float kMinBrightness = 0.2f;  // a worn pixel is drawn at least this bright
+    static constexpr float kMaxDigRadius = 64.0f;  // far beyond any tool; larger radii are held here
 
     SpriteInstance() = default;
     ~SpriteInstance();  // deletes the texture
@@ -28,7 +29,8 @@ public:
     // the driver refuses the texture.
     bool Place(const DestructibleSpriteAsset& asset, float x, float y);
 
-    // Digs the circle of radius around (x, y) for dt seconds: true when any pixel took damage.
+    // Digs the circle of radius around (x, y) for dt seconds: true when any pixel took damage. A
+    // negative or NaN radius, or a point that is not finite, digs nothing; a radius above kMaxDigRadius is held there.
     bool ApplyDamage(float x, float y, float radius, const SpriteDigTool& tool, float dt);
 
     // Uploads the pixels when they changed since the last upload.

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <fstream>
+#include <limits>
 #include <random>
 #include <sstream>
 
@@ -130,6 +131,23 @@ TEST_F(SpriteManagerTest, AScaledPixelIsHitOncePerSampleOfTheCircle) {
     // Radius 1 around (1, 1): five samples, of which (1, 1), (0, 1) and (1, 0) land on the 2 x 2 pixel.
     EXPECT_TRUE(m_Sprites.DamageAt(1.0f, 1.0f, 1.0f, Tool(SpriteToolKind::Other, 1.0f), kFrame));
     EXPECT_EQ(m_Sprites.Instance(0).Health()[0], 57);
+}
+
+TEST_F(SpriteManagerTest, UnusableRadiiAndPointsAreBounded) {
+    ASSERT_EQ(PlacePixel("oak"), 0);
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    const float inf = std::numeric_limits<float>::infinity();
+    for (const float radius : {nan, -1.0f, -inf}) {
+        EXPECT_FALSE(m_Sprites.DamageAt(0.5f, 0.5f, radius, Tool(SpriteToolKind::Axe, 1.0f), kFrame)) << radius;
+    }
+    // Held at 64: the call ends, and the one pixel is hit by the one sample that lands on it.
+    EXPECT_TRUE(m_Sprites.DamageAt(0.5f, 0.5f, inf, Tool(SpriteToolKind::Axe, 1.0f), kFrame));
+    EXPECT_EQ(m_Sprites.Instance(0).Health()[0], 99);
+    for (const float far : {nan, inf, -inf, 3.0e9f}) {
+        EXPECT_FALSE(m_Sprites.DamageAt(far, 0.5f, 2.0f, Tool(SpriteToolKind::Axe, 1.0f), kFrame)) << far;
+        EXPECT_FALSE(m_Sprites.DamageAt(0.5f, far, 2.0f, Tool(SpriteToolKind::Axe, 1.0f), kFrame)) << far;
+    }
+    EXPECT_EQ(m_Sprites.Instance(0).Health()[0], 99);
 }
 
 TEST_F(SpriteManagerTest, PixelHealthIsHeldToAByte) {
