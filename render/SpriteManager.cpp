@@ -2,10 +2,13 @@
 #include "render/SpriteManager.h"
 
 #include "core/Camera.h"
+#include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Window.h"
 #include "render/GlStages.h"
 #include "render/SpriteGl.h"
+
+#include <new>
 
 namespace {
 
@@ -82,13 +85,20 @@ bool SpriteManager::Initialize() {
 }
 
 int SpriteManager::Place(const std::string& descriptorPath, float x, float y) {
-    auto asset = std::make_unique<DestructibleSpriteAsset>();
-    asset->name.clear();
-    if (!DestructibleSpriteAsset::Load(descriptorPath, *asset)) return -1;
-    auto instance = std::make_unique<SpriteInstance>();
-    if (!instance->Place(*asset, x, y)) return -1;  // both go here, before anything points at them
-    m_Assets.push_back(std::move(asset));
-    m_Instances.push_back(std::move(instance));
+    // A picture the decoder accepts can still be too big for the cells and pixels built from it;
+    // running out of memory fails this placement, not the frame.
+    try {
+        auto asset = std::make_unique<DestructibleSpriteAsset>();
+        asset->name.clear();
+        if (!DestructibleSpriteAsset::Load(descriptorPath, *asset)) return -1;
+        auto instance = std::make_unique<SpriteInstance>();
+        if (!instance->Place(*asset, x, y)) return -1;  // both go here, before anything points at them
+        m_Assets.push_back(std::move(asset));
+        m_Instances.push_back(std::move(instance));
+    } catch (const std::bad_alloc&) {
+        Logger::Log(LogLevel::ERROR, LogFormat("SpriteManager: out of memory placing '{}'", descriptorPath));
+        return -1;
+    }
     return static_cast<int>(m_Instances.size()) - 1;
 }
 

@@ -1,3 +1,4 @@
+// SpriteTestFiles: writing the sprite tests' material table and descriptor/picture pairs.
 #include "tests/render/SpriteTestFiles.h"
 
 #include "tests/support/TempDir.h"
