@@ -14,7 +14,7 @@ namespace {
 namespace Stage {
 constexpr int kLeft = -50, kRight = 70;
 constexpr int kTop = -40, kFloorDepth = 4;
-constexpr int kPlayer = -30;
+constexpr int kPlayer = 6;  // between the fireplace and the first crate, within a pickaxe's reach of it
 constexpr int kBed = -20, kBench = -10, kFireplace = 0;
 constexpr int kCrateA = 10, kCrateB = 34, kCrateTop = -16;
 } // namespace Stage
@@ -48,5 +48,12 @@ void SpritePropsScenario::Update(ScenarioContext& game, float dt) {
     if (!ReportDue(dt) || !game.sprites) return;
     int alive = 0;
     for (const SpriteInstanceInfo& info : game.sprites->GetInstanceList()) alive += info.alive ? 1 : 0;
-    Logger::Log(LogLevel::INFO, LogFormat("[Scenario] sprite-props after {:.0f}s: {} props", m_Clock, alive));
+    // Pixels of the first crate that tools have worn.
+    int worn = 0;
+    if (game.sprites->InstanceCount() > 0) {
+        const SpriteInstance& crate = game.sprites->Instance(0);
+        for (std::size_t i = 0; i < crate.Health().size(); ++i) worn += crate.Health()[i] < crate.Asset()->cells[i].health;
+    }
+    Logger::Log(LogLevel::INFO, LogFormat("[Scenario] sprite-props after {:.0f}s: {} props, {} pixels of the first worn",
+                                          m_Clock, alive, worn));
 }

@@ -2,7 +2,8 @@
 // The "sprite-props" scenario stands a bed, a crafting bench and a fireplace on a stone floor with
 // two crates beside them, at noon with the fog off; F12 saves a picture in which each crate shows
 // its iron corner brackets, and the icons show their colours at their cells relative to the
-// first crate.
+// first crate. Then the starter pickaxe, held on the first crate, wears its pixels away while the
+// second keeps its look.
 #include "tests/support/GameProcess.h"
 
 #include <gtest/gtest.h>
@@ -10,7 +11,9 @@
 #include <algorithm>
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <thread>
 
 namespace {
@@ -48,12 +51,34 @@ Corner BracketCorner(const GameScreenshot& shot, int x0) {
     return {};
 }
 
+// The worn pixels of the first crate in the game's latest report.
+std::optional<int> LatestWorn(const GameProcess& game) {
+    std::optional<int> worn;
+    for (const std::string& message : game.LogMessages()) {
+        int seconds = 0, props = 0, pixels = 0;
+        if (std::sscanf(message.c_str(), "[Scenario] sprite-props after %ds: %d props, %d pixels of the first worn",
+                        &seconds, &props, &pixels) == 3) {
+            worn = pixels;
+        }
+    }
+    return worn;
+}
+
+// Pixels of the rectangle (x0, y0)-(x1, y1) that differ clearly between two pictures.
+int Changed(const GameScreenshot& a, const GameScreenshot& b, int x0, int y0, int x1, int y1) {
+    int changed = 0;
+    for (int y = std::max(y0, 0); y < std::min(y1, a.height); ++y) {
+        for (int x = std::max(x0, 0); x < std::min(x1, a.width); ++x) changed += Near(a.At(x, y), b.At(x, y), 24) ? 0 : 1;
+    }
+    return changed;
+}
+
 } // namespace
 
 TEST(SpritePropsTest, TheScreenshotShowsTheFurnitureIconsAndBothCrates) {
     GameProcess game;
     ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "sprite-props"}, {"ORVANE_TIME_OF_DAY", "0.5"}, {"ORVANE_FOG_OFF", "1"}}));
-    ASSERT_TRUE(game.WaitForLogLine("[Scenario] sprite-props after 2s: 2 props")) << game.Log();
+    ASSERT_TRUE(game.WaitForLogLine("[Scenario] sprite-props after 2s: 2 props, 0 pixels of the first worn")) << game.Log();
     const std::string log = game.Log();
     EXPECT_NE(log.find("SpriteManager initialized."), std::string::npos);
     EXPECT_NE(log.find("furniture and crates 0 and 1"), std::string::npos) << log;
@@ -95,6 +120,25 @@ TEST(SpritePropsTest, TheScreenshotShowsTheFurnitureIconsAndBothCrates) {
         const Rgb seen = cell(c.dx, c.dy);
         EXPECT_TRUE(Near(seen, c.colour)) << c.what << ": " << seen[0] << ", " << seen[1] << ", " << seen[2];
     }
+
+    // The pickaxe on the middle of the first crate until a good part of it is worn.
+    const int crateX = originX + 10 * kPixelsPerCell, crateY = originY - 16 * kPixelsPerCell;
+    ASSERT_TRUE(game.MoveMouse(crateX + 10 * kPixelsPerCell, crateY + 8 * kPixelsPerCell));
+    ASSERT_TRUE(game.MouseDown(1));
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(30);
+    while (LatestWorn(game).value_or(0) < 20 && std::chrono::steady_clock::now() < deadline) {
+        std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    }
+    ASSERT_TRUE(game.MouseUp(1));
+    EXPECT_GE(LatestWorn(game).value_or(0), 20) << game.Log();
+    game.WaitFrames(10);
+    const GameScreenshot dug = game.TakeScreenshot();
+    ASSERT_EQ(dug.width, shot.width);
+    const int crateSize = 20 * kPixelsPerCell, crateHeight = 16 * kPixelsPerCell;
+    EXPECT_GT(Changed(shot, dug, crateX, crateY, crateX + crateSize, crateY + crateHeight), 100) << "the first crate is worn";
+    const int secondX = crateX + 24 * kPixelsPerCell;
+    EXPECT_LT(Changed(shot, dug, secondX, crateY, secondX + crateSize, crateY + crateHeight), 10)
+        << "the second crate is untouched";
 
     EXPECT_EQ(game.Log().find("[ERROR]"), std::string::npos) << game.Log();
     game.Signal(SIGTERM);
