@@ -390,6 +390,8 @@ void Application::InitializeWorldSystems() {
     }
     Logger::Log(LogLevel::INFO, LogFormat("Preloaded {} chunks around spawn ({}, {})", preloaded, spawnChunkX, spawnChunkY));
 
+    EnterWorldSprites();
+
     // Drops come back with every world entry: the ring is emptied and the program rebuilt.
     m_Drops.Shutdown();
     m_Drops.Initialize();
@@ -435,6 +437,22 @@ void Application::InitializeWorldSystems() {
     m_TestScenario.Begin(ScenarioSystems(), m_Camera.m_X, m_Camera.m_Y);
     Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", m_Scene.name));
     ApplyDeveloperOverrides();
+}
+
+void Application::EnterWorldSprites() {
+    // The last world's props go with it; the scene's are placed around the player's start.
+    m_SpriteManager.Clear();
+    if (!m_SpriteManager.Initialize()) {
+        Logger::Log(LogLevel::WARN, "SpriteManager init failed \xE2\x80\x94 sprites disabled.");
+        return;
+    }
+    for (const SceneSprite& sprite : m_Scene.sprites) {
+        const float x = m_Player.x + sprite.offsetX;
+        const float y = m_Player.y + sprite.offsetY;
+        if (m_SpriteManager.Place(sprite.asset, x, y) >= 0) {
+            Logger::Log(LogLevel::INFO, LogFormat("Scene: placed '{}' at ({:.0f}, {:.0f})", sprite.asset, x, y));
+        }
+    }
 }
 
 void Application::ApplyDeveloperOverrides() {
@@ -774,6 +792,7 @@ void Application::Shutdown() {
     ResetCreatures(false);
     m_Lighting.Shutdown();
     m_Liquids.Shutdown();
+    m_SpriteManager.Clear();
     m_Sky.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();

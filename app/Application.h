@@ -34,6 +34,7 @@
 #include "persistence/SceneDescriptor.h"
 #include "render/DayNightCycle.h"
 #include "render/SkyRenderer.h"
+#include "render/SpriteManager.h"
 #include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
 #include "render/LightSourceScanner.h"
@@ -181,13 +182,16 @@ private:
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
     void WireMovingMatter();
     void EnterWorldMatterAndLight();
+    // The scene's destructible props, placed anew.
+    void EnterWorldSprites();
     // The creature systems in their fixed order, each cleared (and, entering a world, initialised).
     void ResetCreatures(bool initialize);
     // The systems a test scenario builds in and watches.
     ScenarioContext ScenarioSystems() {
         return {m_World,  m_Fire,   m_Player,         m_Drops,
                 m_Inventory, m_Bodies, m_Camera, m_BoardedVehicle,
-                [this](int consoleX, int consoleY) { return BoardVesselAt(consoleX, consoleY); }};
+                [this](int consoleX, int consoleY) { return BoardVesselAt(consoleX, consoleY); },
+                &m_SpriteManager};
     }
     // The eight hostile kinds, for the systems that spawn or hunt with them.
     HostileSystems HostileKinds();
@@ -223,6 +227,7 @@ private:
     long long m_TraceCpuStart = 0;       // std::clock() when the traced frame began
     std::uint8_t m_HeldTool = 0;         // ToolDatabase id of the tool in hand; 0 is the bare hand
     WorldViewOverlays m_Overlays;        // chunk grid and debug view of the world renderer
+    SpriteManager m_SpriteManager;       // the scene's destructible props
     Player m_Player;                     // the player body
     PlayerGear m_Gear;                   // glider, sled, jetpack, rocket and bow: all off until they are built
     EditorPlayState m_EditorPlayState = EditorPlayState::Editing;

@@ -24,6 +24,7 @@ void Application::Render(float dt) {
         m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
         for (const std::unique_ptr<CellVehicle>& vessel : m_Vehicles) vessel->Render(m_WorldRenderer, m_Camera, m_Window);
         m_Bodies.Render(m_WorldRenderer, m_Camera, m_Window);
+        m_SpriteManager.Render(m_Camera, m_Window);
         m_Drops.Render(m_Camera, m_Window.GetWidth(), m_Window.GetHeight());
         m_Particles.Render(m_Camera, m_Window);
         m_WorldRenderer.RenderPlayer(MakePlayerDrawState(m_Player, m_Inventory, m_Gear), m_Camera, m_Window, dt);

@@ -78,8 +78,8 @@ void Application::HitAtAim(float /*radius*/, int /*damage*/) {
     // Creatures, the Guardian, the bosses and animals take the tick's hit once they exist.
 }
 
-bool Application::DamageSprites(float /*x*/, float /*y*/, float /*radius*/, const ToolDef& /*tool*/, float /*dt*/) {
-    return false;  // no destructible sprites stand in the world yet
+bool Application::DamageSprites(float x, float y, float radius, const ToolDef& tool, float dt) {
+    return m_SpriteManager.DamageAt(x, y, radius, ToolDigging::SpriteTool(tool), dt);
 }
 
 void Application::DigAtAim(const ToolDef& tool, float dt) {

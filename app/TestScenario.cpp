@@ -6,6 +6,7 @@
 #include "app/scenarios/LivingWorldScenario.h"
 #include "app/scenarios/MovingMatterScenario.h"
 #include "app/scenarios/PlayerCourseScenario.h"
+#include "app/scenarios/SpritePropsScenario.h"
 #include "app/scenarios/UiSkinScenario.h"
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
@@ -41,6 +42,10 @@ const ScenarioEntry kScenarios[] = {
     {"digging",
      [](ScenarioContext& game, int x, int y) -> std::unique_ptr<Scenario> {
          return std::make_unique<DiggingScenario>(game, x, y);
+     }},
+    {"sprite-props",
+     [](ScenarioContext& game, int x, int y) -> std::unique_ptr<Scenario> {
+         return std::make_unique<SpritePropsScenario>(game, x, y);
      }},
 };
 

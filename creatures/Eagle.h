@@ -4,16 +4,12 @@
 // operations the global keys and the render pass call. Until then the eagle never comes.
 #pragma once
 
+#include "render/EagleSnareInfo.h"
+
 #include <cstdint>
 #include <string>
 
 enum class EagleState : std::uint8_t { Away = 0, Circling = 1, Landing = 2, Following = 3, Perched = 4, Ridden = 5 };
-
-struct EagleSnareInfo {
-    float x = 0.0f;
-    float y = 0.0f;
-    bool placed = false;
-};
 
 class Eagle {
 public:

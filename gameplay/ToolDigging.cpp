@@ -107,6 +107,18 @@ void SetRandomState(unsigned state) {
     s_FlintState = state;
 }
 
+SpriteDigTool SpriteTool(const ToolDef& tool) {
+    SpriteDigTool sprite;
+    sprite.basePower = tool.base_power;
+    switch (tool.type) {
+    case ToolType::Shovel: sprite.kind = SpriteToolKind::Shovel; break;
+    case ToolType::Pickaxe: sprite.kind = SpriteToolKind::Pickaxe; break;
+    case ToolType::Axe: sprite.kind = SpriteToolKind::Axe; break;
+    default: sprite.kind = SpriteToolKind::Other; break;
+    }
+    return sprite;
+}
+
 } // namespace ToolDigging
 
 void DigWithTool(World& world, float x, float y, const ToolDef& tool, float dt, ParticleSystem* particles,

@@ -9,6 +9,7 @@
 #pragma once
 
 #include "gameplay/ToolDatabase.h"
+#include "render/SpriteDigTool.h"
 
 class DropSystem;
 class ParticleSystem;
@@ -28,6 +29,10 @@ float Resistance(const Material& material, ToolType type);
 
 // The durability one frame of the tool takes from one cell: 1 .. 255.
 int CellDamage(float resistance, float basePower, float dt, bool softenedFlora, float structureModifier);
+
+// The tool as destructible sprite pixels feel it: the same resistance choice as for cells (shovel,
+// pickaxe or axe, none for the other kinds) and the same base power.
+SpriteDigTool SpriteTool(const ToolDef& tool);
 
 // The generator of the flint chance (tests replay it).
 void SetRandomState(unsigned state);

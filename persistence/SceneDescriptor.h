@@ -12,10 +12,10 @@
 #include <utility>
 #include <vector>
 
-// A sprite placed relative to the player's start when the world is set up.
+// One prop of a world scene, placed relative to the player's start when the world is entered.
 struct SceneSprite {
-    std::string asset;                   // the sprite asset's name
-    float offsetX = 0.0f;                // world px from the player's start
+    std::string asset;     // "asset": the sprite descriptor's path
+    float offsetX = 0.0f;  // "offset_x", "offset_y": world units from the player's start
     float offsetY = 0.0f;
 };
 

@@ -288,6 +288,7 @@ void WorldRenderer::RenderWorld(World& world, const Camera& camera, const Window
 
     if (overlays.debugViewMode != 0) RenderDebugView(world, camera, window, overlays.debugViewMode);
     if (overlays.showChunkGrid) RenderChunkGrid(world, camera, window);
+    RenderFurnitureIcons(world, camera, window);
 }
 
 void WorldRenderer::RenderDebugView(World& world, const Camera& camera, const Window& window, int mode) {

@@ -10,15 +10,19 @@
 #pragma once
 
 #include "core/ShaderProgram.h"
+#include "render/CabinRenderInfo.h"
 #include "render/ColoredRect.h"
 #include "render/CreatureSpriteSheet.h"
+#include "render/EagleSnareInfo.h"
 #include "render/HeldItemShapes.h"
 #include "render/PlayerAnimator.h"
 #include "render/PlayerDrawState.h"
 #include "render/PlayerSpriteSheet.h"
+#include "render/ProjectileSprite.h"
 #include "render/WorldViewOverlays.h"
 #include "world/CellPictureDrawer.h"
 
+#include <utility>
 #include <vector>
 
 class Camera;
@@ -63,6 +67,17 @@ public:
     // The player: glider, body (sprite frame or procedural pixels), sled, jetpack, rocket and the
     // held item, once per frame in the world pass. Loads the sheet on its first call.
     void RenderPlayer(const PlayerDrawState& player, const Camera& camera, const Window& window, float dt);
+
+    // Small world overlays (WorldRendererOverlays.cpp): flying arrows, the icons over placed
+    // furniture (from RenderWorld; found flags of anchors whose cell is gone are cleared), the eagle
+    // snare, the aim preview of a throwable and the cabin's trophy shelf. Each does nothing before
+    // Initialize has succeeded.
+    void RenderProjectiles(const std::vector<ProjectileSprite>& arrows, const Camera& camera, const Window& window);
+    void RenderFurnitureIcons(World& world, const Camera& camera, const Window& window);
+    void RenderEagleSnare(const EagleSnareInfo& snare, const Camera& camera, const Window& window);
+    void RenderAimTrajectory(const std::vector<std::pair<float, float>>& points, float startX, float startY, float endX,
+                             float endY, const Camera& camera, const Window& window);
+    void RenderCabinTrophies(const CabinRenderInfo& cabin, const Camera& camera, const Window& window);
 
     // Draws a pixel buffer into the world, one texel per cell, its top-left corner at (x, y). The
     // caller uploads its changes first and owns the blend state.
@@ -136,6 +151,10 @@ private:
     void SetLineColor(float r, float g, float b, float a);
     // One shape of float pairs in one colour (a GL primitive mode), through a temporary array.
     void DrawShape(unsigned mode, const float* points, int pointCount, float r, float g, float b, float a);
+    // The frame the overlay passes share: the line program with the camera's view-projection and an
+    // identity u_Model, blending on; EndOverlayPass unbinds and switches blending off.
+    void BeginOverlayPass(const Camera& camera, const Window& window);
+    void EndOverlayPass();
     void DrawPlayerSprite(const PlayerDrawState& player, const struct PlayerPassContext& pass, float dt);
     void DrawHeldItem(const PlayerDrawState& player, const struct PlayerPassContext& pass);
 

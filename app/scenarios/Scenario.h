@@ -13,6 +13,7 @@ class DropSystem;
 class FireSystem;
 class Inventory;
 class PhysicsBodySystem;
+class SpriteManager;
 class Player;
 class World;
 
@@ -27,6 +28,7 @@ struct ScenarioContext {
     Camera& camera;
     const CellVehicle* boardedVessel;               // the piloted vessel, null when none
     std::function<bool(int, int)> boardVessel;      // lifts the craft whose console is at (x, y), boards it
+    SpriteManager* sprites = nullptr;               // the destructible props
 };
 
 class Scenario {

@@ -252,3 +252,24 @@ TEST_F(ToolDiggingTest, UnusableRadiiAndPointsAreBounded) {
     }
     EXPECT_EQ(m_World.GetCell(kX, kY).health, 9);
 }
+
+// Sprite pixels meet the same resistance as cells: the tool's kind picks it, its power carries over.
+TEST(ToolDiggingSpriteTest, AToolDigsSpritePixelsWithItsOwnKindAndPower) {
+    struct Case {
+        ToolType type;
+        SpriteToolKind kind;
+    };
+    const Case cases[] = {
+        {ToolType::Shovel, SpriteToolKind::Shovel},   {ToolType::Pickaxe, SpriteToolKind::Pickaxe},
+        {ToolType::Axe, SpriteToolKind::Axe},         {ToolType::Bow, SpriteToolKind::Other},
+        {ToolType::Generic, SpriteToolKind::Other},   {ToolType::Flamethrower, SpriteToolKind::Other},
+    };
+    for (const Case& c : cases) {
+        ToolDef tool;
+        tool.type = c.type;
+        tool.base_power = 2.5f;
+        const SpriteDigTool sprite = ToolDigging::SpriteTool(tool);
+        EXPECT_EQ(sprite.kind, c.kind) << static_cast<int>(c.type);
+        EXPECT_FLOAT_EQ(sprite.basePower, 2.5f);
+    }
+}
