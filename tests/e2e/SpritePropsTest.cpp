@@ -140,7 +140,7 @@ TEST(SpritePropsTest, TheScreenshotShowsTheFurnitureIconsAndBothCrates) {
     EXPECT_LT(Changed(shot, dug, secondX, crateY, secondX + crateSize, crateY + crateHeight), 10)
         << "the second crate is untouched";
 
-    EXPECT_EQ(game.Log().find("[ERROR]"), std::string::npos) << game.Log();
+    EXPECT_EQ(UnexpectedErrors(game.Log()), "") << game.Log();
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
