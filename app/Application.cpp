@@ -179,6 +179,9 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::ERROR, "Failed to initialize SkyRenderer");
         return false;
     }
+    if (!m_Background.Initialize()) {
+        Logger::Log(LogLevel::WARN, "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.");
+    }
 
     // The developer console reaches these for its whole life.
     m_DevConsole.m_PostFxPanelFlag = &m_PostFxTuningOpen;
@@ -550,6 +553,9 @@ void Application::EnterWorldMatterAndLight() {
     if (!m_Sky.Initialize()) {
         Logger::Log(LogLevel::WARN, "SkyRenderer init failed \xE2\x80\x94 sky gradient disabled.");
     }
+    if (!m_Background.Initialize()) {
+        Logger::Log(LogLevel::WARN, "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.");
+    }
     if (!m_Lighting.Initialize()) {
         Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
     }
@@ -615,6 +621,7 @@ void Application::Shutdown() {
     ResetCreatures(false);
     m_Lighting.Shutdown();
     m_Sky.Shutdown();
+    m_Background.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();
     m_WorldRenderer.Shutdown();
