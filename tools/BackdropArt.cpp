@@ -6,7 +6,7 @@
 #include <stb_image_write.h>
 
 #include <algorithm>
-#include <array>
+#include <cstdlib>
 
 namespace fs = std::filesystem;
 

@@ -284,6 +284,7 @@ TEST(DevConsoleEndToEndTest, TeleportPutsThePlayerAndTheCameraThere) {
 
 TEST(DevConsoleEndToEndTest, SpaceLiftsTheViewIntoTheEmptySky) {
     GameProcess game;
+    LinkDataWithout(game.WorkDir(), {"textures/backdrops"});  // the sky itself, not the space backdrop
     ASSERT_TRUE(game.Start({}, {{"ORVANE_FOG_OFF", "1"}}));  // the night sky, not the darkness over it
     ASSERT_TRUE(game.WaitForLogLine(kInGame)) << game.Log();
     ASSERT_NE(game.WaitForWindow(), 0u);
