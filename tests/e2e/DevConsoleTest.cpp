@@ -248,7 +248,10 @@ double Agreement(const GameScreenshot& a, const GameScreenshot& b) {
 void ExpectCommandShowsView(const std::string& command, float viewX, float viewY) {
     GameProcess moved;
     GameProcess reference;
-    // The terrain itself: at night the darkness would make any two views alike.
+    // The terrain itself: at night the darkness would make any two views alike. No backdrops
+    // either: their fade and depth easing follow each game's own way to the view.
+    LinkDataWithout(moved.WorkDir(), {"textures/backdrops"});
+    LinkDataWithout(reference.WorkDir(), {"textures/backdrops"});
     ASSERT_TRUE(moved.Start({}, {{"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(reference.Start({}, {{"ORVANE_VIEW_X", std::to_string(viewX)}, {"ORVANE_VIEW_Y", std::to_string(viewY)},
                                      {"ORVANE_FOG_OFF", "1"}}));
