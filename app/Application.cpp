@@ -202,7 +202,11 @@ bool Application::Initialize() {
         return false;
     }
     m_StartupTrace.Step(26);
-    // Steps 27-30: backdrops, god rays, post-processing and its strength (m_VisualFxLevel x 0.5).
+    if (!m_Background.Initialize()) {
+        Logger::Log(LogLevel::WARN, "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.");
+    }
+    m_StartupTrace.Step(27);
+    // Steps 28-30: god rays, post-processing and its strength (m_VisualFxLevel x 0.5).
 
     // The developer console reaches these for its whole life.
     m_DevConsole.m_PostFxPanelFlag = &m_PostFxTuningOpen;
@@ -695,6 +699,9 @@ void Application::EnterWorldMatterAndLight() {
     if (!m_Sky.Initialize()) {
         Logger::Log(LogLevel::WARN, "SkyRenderer init failed \xE2\x80\x94 sky gradient disabled.");
     }
+    if (!m_Background.Initialize()) {
+        Logger::Log(LogLevel::WARN, "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.");
+    }
     if (!m_Lighting.Initialize()) {
         Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
     }
@@ -794,6 +801,7 @@ void Application::Shutdown() {
     m_Liquids.Shutdown();
     m_SpriteManager.Clear();
     m_Sky.Shutdown();
+    m_Background.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();
     m_WorldRenderer.Shutdown();

@@ -34,6 +34,7 @@
 #include "persistence/SceneDescriptor.h"
 #include "render/DayNightCycle.h"
 #include "render/SkyRenderer.h"
+#include "render/BackgroundRenderer.h"
 #include "render/SpriteManager.h"
 #include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
@@ -177,6 +178,8 @@ private:
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
 
+    // The biome of the player's column for the backdrops (0 when the world has no biomes).
+    std::uint8_t BiomeUnderPlayer() const;
     // The systems the developer console's commands act on this frame.
     DevConsoleTargets DevConsoleTargetsForFrame();
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
@@ -266,6 +269,7 @@ private:
     PhysicsBodySystem m_Bodies;          // rigid bodies made of cells
     DayNightCycle m_DayNight;            // the clock of day and night
     SkyRenderer m_Sky;                   // the sky behind the world, built at start-up and each world entry
+    BackgroundRenderer m_Background;     // parallax backdrops between the sky and the world, built with the sky
     CreatureSpawner m_CreatureSpawner;   // populates chunks once, as they arrive
     UiCaptureReader m_ReadUiCapture = &ReadImGuiCapture;  // the user interface's claims on input
     FrameTrace* m_FrameTrace = nullptr;  // tests only: what each frame did

@@ -2,11 +2,14 @@
 #include "app/Application.h"
 
 #include "app/PlayerDrawInputs.h"
+#include "core/FloatToInt.h"
 #include "render/HealthBars.h"
 #include "ui/ItemIconAtlas.h"
 #include "ui/LurrinUI.h"
 #include "ui/PostFxTuningWindow.h"
 #include "world/WaterStyle.h"
+#include "worldgen/BiomeMap.h"
+#include "worldgen/CaveWorldGenerator.h"
 
 #include <SDL3/SDL.h>
 
@@ -21,6 +24,7 @@ void Application::Render(float dt) {
     } else if (m_SceneState == SceneState::InGame && m_EditorPlayState == EditorPlayState::Playing) {
         // The world pass, back to front: sky and backdrops, then the chunks, then what stands in the world.
         m_Sky.Render(m_Camera, m_Window, m_SurfaceY, m_DayNight, SkyRenderer::SpaceBlend(m_SurfaceY, m_Player.y));
+        m_Background.Render(m_Camera, m_Window, m_SurfaceY, m_DayNight, BiomeUnderPlayer(), m_Player.y - m_SurfaceY, dt);
         m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
         for (const std::unique_ptr<CellVehicle>& vessel : m_Vehicles) vessel->Render(m_WorldRenderer, m_Camera, m_Window);
         m_Bodies.Render(m_WorldRenderer, m_Camera, m_Window);
@@ -42,6 +46,12 @@ void Application::Render(float dt) {
     }
     m_PresentStart = SDL_GetPerformanceCounter();  // for the frame trace: drawing above, presenting below
     m_Renderer.EndFrame(m_Window);
+}
+
+std::uint8_t Application::BiomeUnderPlayer() const {
+    const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator());
+    if (!cave) return 0;
+    return static_cast<std::uint8_t>(BiomeAt(FloorToInt(m_Player.x), cave->Settings().seed, cave->Settings().biomeNoiseFreq));
 }
 
 DevConsoleTargets Application::DevConsoleTargetsForFrame() {

@@ -248,7 +248,10 @@ double Agreement(const GameScreenshot& a, const GameScreenshot& b) {
 void ExpectCommandShowsView(const std::string& command, float viewX, float viewY) {
     GameProcess moved;
     GameProcess reference;
-    // The terrain itself: at night the darkness would make any two views alike.
+    // The terrain itself: at night the darkness would make any two views alike. No backdrops
+    // either: their fade and depth easing follow each game's own way to the view.
+    LinkDataWithout(moved.WorkDir(), {"textures/backdrops"});
+    LinkDataWithout(reference.WorkDir(), {"textures/backdrops"});
     ASSERT_TRUE(moved.Start({}, {{"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(reference.Start({}, {{"ORVANE_VIEW_X", std::to_string(viewX)}, {"ORVANE_VIEW_Y", std::to_string(viewY)},
                                      {"ORVANE_FOG_OFF", "1"}}));
@@ -284,6 +287,7 @@ TEST(DevConsoleEndToEndTest, TeleportPutsThePlayerAndTheCameraThere) {
 
 TEST(DevConsoleEndToEndTest, SpaceLiftsTheViewIntoTheEmptySky) {
     GameProcess game;
+    LinkDataWithout(game.WorkDir(), {"textures/backdrops"});  // the sky itself, not the space backdrop
     ASSERT_TRUE(game.Start({}, {{"ORVANE_FOG_OFF", "1"}}));  // the night sky, not the darkness over it
     ASSERT_TRUE(game.WaitForLogLine(kInGame)) << game.Log();
     ASSERT_NE(game.WaitForWindow(), 0u);

@@ -87,7 +87,8 @@ double TerrainShare(const Screenshot& shot, int x0, int x1, int y0, int y1) {
 TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
     GameProcess game;
     // The furniture scan runs every frame in the game, so its counters report real scans; the
-    // terrain itself is looked at, not its lighting.
+    // terrain itself is looked at, not its lighting, against the bare sky.
+    LinkDataWithout(game.WorkDir(), {"textures/backdrops"});
     ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "furniture-scan"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(game.WaitForLogLine("Scene transition: Loading -> InGame (Play mode)")) << game.Log();
     // Three reports: the chunks around the walking player's body stream in beside the visible ones,
@@ -139,6 +140,9 @@ TEST(FirstPictureTest, TheWorldIsDrawnChunkByChunkAndFrameTimesAreReported) {
 TEST(FirstPictureTest, TheCollisionViewTintsEveryNonAirCellAndNothingElse) {
     GameProcess plain;
     GameProcess debug;
+    // Air as the bare sky, with no backdrop hills that the collision view would leave untinted.
+    LinkDataWithout(plain.WorkDir(), {"textures/backdrops"});
+    LinkDataWithout(debug.WorkDir(), {"textures/backdrops"});
     ASSERT_TRUE(plain.Start({}, {{"ORVANE_FOG_OFF", "1"}}));  // the cells as drawn, without darkness
     ASSERT_TRUE(debug.Start({}, {{"ORVANE_DEBUG_VIEW", "3"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(debug.WaitForLogLine("Developer override: debug view 3")) << debug.Log();

@@ -12,6 +12,7 @@ namespace {
 
 GameScreenshot ShotAt(const char* timeOfDay) {
     GameProcess game;
+    LinkDataWithout(game.WorkDir(), {"textures/backdrops"});  // the sky itself, with no hills before it
     if (!game.Start({}, {{"ORVANE_TIME_OF_DAY", timeOfDay}, {"ORVANE_FOG_OFF", "1"}})) return {};
     if (!game.WaitForLogLine("Developer override: time of day")) return {};
     game.WaitFrames(30);

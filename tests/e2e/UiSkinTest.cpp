@@ -102,6 +102,7 @@ TEST(UiSkinTest, TheShowcaseShowsTheTilesheetsArtAndStartUpLogsInOrder) {
     const Sheet sheet;
     ASSERT_FALSE(sheet.rgba.empty());
     GameProcess game;
+    LinkDataWithout(game.WorkDir(), {"textures/backdrops"});  // the panels over the bare dark, no cave wall
     const GameScreenshot shot = ShowcaseScreenshot(game);
     ASSERT_FALSE(shot.pixels.empty());
 
@@ -146,7 +147,7 @@ TEST(UiSkinTest, TheShowcaseShowsTheTilesheetsArtAndStartUpLogsInOrder) {
 
 TEST(UiSkinTest, WithoutTheArtTheGameRunsWithTheFlatLook) {
     GameProcess game;
-    LinkDataWithout(game.WorkDir(), {"lurrin_ui-pack-pixel-adventure", "icons", "textures/radar"});
+    LinkDataWithout(game.WorkDir(), {"lurrin_ui-pack-pixel-adventure", "icons", "textures/radar", "textures/backdrops"});
     const GameScreenshot shot = ShowcaseScreenshot(game);
     ASSERT_FALSE(shot.pixels.empty());
 

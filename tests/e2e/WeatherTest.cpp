@@ -18,6 +18,7 @@ struct WeatherShot {
 WeatherShot ShotWith(const char* weather) {
     WeatherShot shot;
     GameProcess game;
+    LinkDataWithout(game.WorkDir(), {"textures/backdrops"});  // the night sky itself, with no hills before it
     if (!game.Start({}, {{"ORVANE_WEATHER", weather}, {"ORVANE_TIME_OF_DAY", "0"}, {"ORVANE_FOG_OFF", "1"}})) return shot;
     shot.overrideLogged = game.WaitForLogLine(std::string("Developer override: weather ") + weather);
     game.WaitFrames(40);

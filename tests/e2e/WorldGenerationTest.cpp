@@ -22,6 +22,7 @@ bool IsAir(const Rgb& c) { return IsNightSky(c); }
 
 // Starts a game at a world position with a zoom and waits until its view has streamed in.
 bool StartAt(GameProcess& game, float x, float y, float zoom) {
+    LinkDataWithout(game.WorkDir(), {"textures/backdrops"});  // air as the bare night sky
     return game.Start({}, {{"ORVANE_VIEW_X", std::to_string(x)},
                            {"ORVANE_VIEW_Y", std::to_string(y)},
                            {"ORVANE_ZOOM", std::to_string(zoom)},
@@ -82,6 +83,7 @@ int BiomeColumn(BiomeId biome, int width) {
 TEST(WorldGenerationTest, SpawnAndDeepViewsShowRealTerrain) {
     GameProcess spawn;
     GameProcess deep;
+    LinkDataWithout(spawn.WorkDir(), {"textures/backdrops"});
     ASSERT_TRUE(spawn.Start({}, {{"ORVANE_ZOOM", "1"}, {"ORVANE_FOG_OFF", "1"}}));
     ASSERT_TRUE(StartAt(deep, 0.0f, 700.0f, 1.0f));
     const Makeup atSpawn = Analyse(Screenshot(spawn));
