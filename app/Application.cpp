@@ -179,6 +179,9 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::ERROR, "Failed to initialize SkyRenderer");
         return false;
     }
+    // Post-processing is optional: without it the world is drawn straight to the screen.
+    InitializePostProcess();
+    m_PostProcess.SetStrength(static_cast<float>(m_VisualFxLevel) * 0.5f);
 
     // The developer console reaches these for its whole life.
     m_DevConsole.m_PostFxPanelFlag = &m_PostFxTuningOpen;
@@ -349,6 +352,11 @@ void Application::ApplyDeveloperOverrides() {
     if (ReadDeveloperNumber("ORVANE_TIME_OF_DAY", 0.0, 1.0, false, value)) {
         m_DayNight.SetTime(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: time of day {:.3f}", m_DayNight.GetTime()));
+    }
+    // Post-processing on or off, to compare the picture with and without it.
+    if (ReadDeveloperNumber("ORVANE_POSTFX", 0.0, 1.0, true, value)) {
+        m_PostProcess.SetEnabled(value != 0.0);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: post-processing {}", m_PostProcess.IsEnabled() ? 1 : 0));
     }
     // A frame-time trace, to see where the slow frames of a "[PERF]" window go.
     if (ReadDeveloperNumber("ORVANE_FRAME_TRACE", 1.0, 1000.0, false, value)) {
@@ -553,6 +561,7 @@ void Application::EnterWorldMatterAndLight() {
     if (!m_Lighting.Initialize()) {
         Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
     }
+    InitializePostProcess();
     // Depth is measured from the surface at the player's column.
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
@@ -573,6 +582,12 @@ void Application::EnterWorldMatterAndLight() {
     m_FogOffApplied = false;
     m_DayNight.Initialize(DefaultScene::kDayLength);
     m_DayNight.SetTime(DefaultScene::kDayStartTime);
+}
+
+void Application::InitializePostProcess() {
+    if (!m_PostProcess.Initialize()) {
+        Logger::Log(LogLevel::WARN, "PostProcessSystem init failed \xE2\x80\x94 post-FX disabled.");
+    }
 }
 
 bool Application::BoardVesselAt(int consoleX, int consoleY) {
@@ -615,6 +630,7 @@ void Application::Shutdown() {
     ResetCreatures(false);
     m_Lighting.Shutdown();
     m_Sky.Shutdown();
+    m_PostProcess.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();
     m_WorldRenderer.Shutdown();

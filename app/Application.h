@@ -35,6 +35,7 @@
 #include "render/LightSourceScanner.h"
 #include "render/LightingSystem.h"
 #include "render/ParticleSystem.h"
+#include "render/PostProcessSystem.h"
 #include "render/WorldRenderer.h"
 #include "render/WorldViewOverlays.h"
 #include "world/CellNetworkSystem.h"
@@ -74,6 +75,12 @@ private:
     void ProcessEvents();
     void Update(float dt);
     void Render(float dt);
+
+    // The surface biome of the player's column (0 unless the world is the cave generator's); the
+    // backdrops and the colour grade both follow it.
+    std::uint8_t BiomeUnderPlayer() const;
+    // Builds the post-processing again, warning when it cannot (the game then draws without it).
+    void InitializePostProcess();
 
     // Parts of the game update (ApplicationUpdate.cpp), in the order the frame runs them.
     void MarkStep(int step);
@@ -257,6 +264,8 @@ private:
     EditorLayout m_EditorLayout;
     // Developer tools: the console (grave key) and the switches its commands reach.
     bool m_PostFxTuningOpen = false;     // the PostFX Tuning window is shown
+    PostProcessSystem m_PostProcess;     // bloom, grade and vignette over the world; built at start-up and each world entry
+    int m_VisualFxLevel = 2;             // 0 "Visual FX: Off", 1 "Low", 2 "Full"; the post-processing strength is level x 0.5
     bool m_FogOff = false;               // full visibility, fog and darkness off; cleared at world entry
     DevConsole m_DevConsole;             // cheat and test commands; its history lives as long as we do
     bool m_FlyMode = false;              // free flight ("superman"), carried out by the game update
