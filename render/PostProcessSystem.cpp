@@ -191,8 +191,8 @@ constexpr PresetChanges kCavernChanges = {{{&P::contrast, 1.07f},
                                            {&P::vignetteRadius, 0.5f}},
                                           5};
 
-PostFxParams ApplyChanges(const PresetChanges& changes) {
-    PostFxParams params;
+PostFxParams ApplyChanges(const PostFxParams& base, const PresetChanges& changes) {
+    PostFxParams params = base;
     for (int i = 0; i < changes.count; ++i) params.*changes.changes[i].field = changes.changes[i].value;
     return params;
 }
@@ -234,13 +234,13 @@ void SetSampler(GLint location, int unit) {
 // [SECTION] Rules
 // ---------------------------------------------------------------------------------------------
 
-PostFxParams PostProcessSystem::BiomePreset(int biome) {
-    if (biome < 0 || biome >= kBiomePresetCount) return PostFxParams{};
-    return ApplyChanges(kBiomeChanges[biome]);
+PostFxParams PostProcessSystem::BiomePreset(int biome, const PostFxParams& base) {
+    if (biome < 0 || biome >= kBiomePresetCount) return base;
+    return ApplyChanges(base, kBiomeChanges[biome]);
 }
 
-PostFxParams PostProcessSystem::CavernPreset() {
-    return ApplyChanges(kCavernChanges);
+PostFxParams PostProcessSystem::CavernPreset(const PostFxParams& base) {
+    return ApplyChanges(base, kCavernChanges);
 }
 
 float PostProcessSystem::CavernWeight(float depth) {
@@ -345,9 +345,9 @@ void PostProcessSystem::LocateUniforms() {
 }
 
 void PostProcessSystem::FillPresets() {
-    m_Default = PostFxParams{};
-    for (int i = 0; i < kBiomePresetCount; ++i) m_Presets[static_cast<std::size_t>(i)] = BiomePreset(i);
-    m_Cavern = CavernPreset();
+    // Built on the default set as it stands, so a tuned global look survives a world entry.
+    for (int i = 0; i < kBiomePresetCount; ++i) m_Presets[static_cast<std::size_t>(i)] = BiomePreset(i, m_Default);
+    m_Cavern = CavernPreset(m_Default);
     m_Current = m_Default;
     m_Target = m_Default;
 }

@@ -93,9 +93,10 @@ public:
 
     // The rules, free of GL.
     static bool StrengthShows(float strength) { return strength > kMinimumStrength; }
-    // The preset of biome 0 .. 12 (the default set above that), and the cavern preset.
-    static PostFxParams BiomePreset(int biome);
-    static PostFxParams CavernPreset();
+    // The preset of biome 0 .. 12 (the base set itself above that), and the cavern preset: each
+    // the base set with the table's changes.
+    static PostFxParams BiomePreset(int biome, const PostFxParams& base = PostFxParams{});
+    static PostFxParams CavernPreset(const PostFxParams& base = PostFxParams{});
     // How far the grade has gone to the cavern at this depth: 0 to 60 cells down, 1 from 110.
     static float CavernWeight(float depth);
     // Bloom and sharpen from the global set; the grade and vignette from the biome's set blended

@@ -285,7 +285,7 @@ TEST_F(PostProcessSystemGlTest, NewSizeRebuildsTheImages) {
     }
 }
 
-TEST_F(PostProcessSystemGlTest, InitializingAgainReleasesTheOldImagesAndStillDraws) {
+TEST_F(PostProcessSystemGlTest, InitializingAgainReleasesTheOldImagesRefillsThePresetsAndStillDraws) {
     static const auto isTexture = GlGetProc<PfnGlIsName>("glIsTexture");
     static const auto isFramebuffer = GlGetProc<PfnGlIsName>("glIsFramebuffer");
     ASSERT_NE(isTexture, nullptr);
@@ -294,10 +294,18 @@ TEST_F(PostProcessSystemGlTest, InitializingAgainReleasesTheOldImagesAndStillDra
     RunFrame(kWidth, kHeight, grey, [] {});
     const GLuint scene = m_Post.GetSceneTexture();
     const GLuint framebuffer = m_Post.GetSceneFramebuffer();
+    // A tuned global look carries over; the biome presets start again from the table on top of it.
+    m_Post.GetDefaultParams().vignetteStrength = 0.3f;
+    m_Post.GetBiomePreset(0)->saturation = 2.0f;
     ASSERT_TRUE(m_Post.Initialize());
     EXPECT_FALSE(isTexture(scene));
     EXPECT_FALSE(isFramebuffer(framebuffer));
     EXPECT_EQ(m_Post.GetFramebufferWidth(), 0);
+    EXPECT_FLOAT_EQ(m_Post.GetBiomePreset(0)->saturation, 1.08f);
+    EXPECT_FLOAT_EQ(m_Post.GetBiomePreset(0)->vignetteStrength, 0.3f);
+    EXPECT_FLOAT_EQ(m_Post.GetBiomePreset(4)->vignetteStrength, 0.22f);
+    EXPECT_FLOAT_EQ(m_Post.GetCavernPreset().vignetteStrength, 0.28f);
+    EXPECT_FLOAT_EQ(m_Post.GetCurrent().vignetteStrength, 0.3f);
     RunFrame(kWidth, kHeight, grey, [] {});
     EXPECT_NE(m_Post.GetSceneTexture(), 0u);
     m_Post.Shutdown();

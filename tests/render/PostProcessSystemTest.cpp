@@ -72,6 +72,18 @@ TEST(PostProcessSystemTest, EachBiomePresetChangesOnlyItsOwnValues) {
                       100);
 }
 
+TEST(PostProcessSystemTest, PresetsAreTheirChangesOnTopOfTheBaseSet) {
+    PostFxParams base;
+    base.bloomStrength = 0.5f;
+    base.vignetteRadius = 0.7f;
+    const PostFxParams volcanic = PostProcessSystem::BiomePreset(9, base);
+    EXPECT_FLOAT_EQ(volcanic.bloomStrength, 0.5f);
+    EXPECT_FLOAT_EQ(volcanic.vignetteRadius, 0.7f);
+    EXPECT_FLOAT_EQ(volcanic.contrast, 1.08f);
+    EXPECT_FLOAT_EQ(PostProcessSystem::CavernPreset(base).vignetteRadius, 0.5f);
+    EXPECT_FLOAT_EQ(PostProcessSystem::CavernPreset(base).bloomStrength, 0.5f);
+}
+
 TEST(PostProcessSystemTest, BiomePresetLookupStopsAtTwelve) {
     PostProcessSystem system;
     EXPECT_NE(system.GetBiomePreset(0), nullptr);
