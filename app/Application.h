@@ -264,8 +264,8 @@ private:
     EditorLayout m_EditorLayout;
     // Developer tools: the console (grave key) and the switches its commands reach.
     bool m_PostFxTuningOpen = false;     // the PostFX Tuning window is shown
-    PostProcessSystem m_PostProcess;     // bloom, grade and vignette over the world; built at start-up and each world entry
-    int m_VisualFxLevel = 2;             // 0 "Visual FX: Off", 1 "Low", 2 "Full"; the post-processing strength is level x 0.5
+    PostProcessSystem m_PostProcess;     // bloom, grade and vignette; built at start-up and each world entry
+    int m_VisualFxLevel = 2;             // 0 off, 1 low, 2 full; the post-processing strength is level x 0.5
     bool m_FogOff = false;               // full visibility, fog and darkness off; cleared at world entry
     DevConsole m_DevConsole;             // cheat and test commands; its history lives as long as we do
     bool m_FlyMode = false;              // free flight ("superman"), carried out by the game update

@@ -55,7 +55,8 @@ void Application::Render(float dt) {
 std::uint8_t Application::BiomeUnderPlayer() const {
     const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator());
     if (!cave) return 0;
-    return static_cast<std::uint8_t>(BiomeAt(FloorToInt(m_Player.x), cave->Settings().seed, cave->Settings().biomeNoiseFreq));
+    const WorldGenSettings& settings = cave->Settings();
+    return static_cast<std::uint8_t>(BiomeAt(FloorToInt(m_Player.x), settings.seed, settings.biomeNoiseFreq));
 }
 
 DevConsoleTargets Application::DevConsoleTargetsForFrame() {
