@@ -206,7 +206,12 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::WARN, "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.");
     }
     m_StartupTrace.Step(27);
-    // Steps 28-30: god rays, post-processing and its strength (m_VisualFxLevel x 0.5).
+    // Step 28: god rays.
+    // Post-processing is optional: without it the world is drawn straight to the screen.
+    InitializePostProcess();
+    m_StartupTrace.Step(29);
+    m_PostProcess.SetStrength(static_cast<float>(m_VisualFxLevel) * 0.5f);
+    m_StartupTrace.Step(30);
 
     // The developer console reaches these for its whole life.
     m_DevConsole.m_PostFxPanelFlag = &m_PostFxTuningOpen;
@@ -500,6 +505,11 @@ void Application::ApplyDeveloperOverrides() {
         m_Weather.SetWeather(WeatherSystem::KindFromNumber(static_cast<int>(value)), 1.0f);
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: weather {} ({})", static_cast<int>(value), m_Weather.GetWeatherName()));
     }
+    // Post-processing on or off, to compare the picture with and without it.
+    if (ReadDeveloperNumber("ORVANE_POSTFX", 0.0, 1.0, true, value)) {
+        m_PostProcess.SetEnabled(value != 0.0);
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: post-processing {}", m_PostProcess.IsEnabled() ? 1 : 0));
+    }
     // A frame-time trace, to see where the slow frames of a "[PERF]" window go.
     if (ReadDeveloperNumber("ORVANE_FRAME_TRACE", 1.0, 1000.0, false, value)) {
         m_FrameTraceMs = value;
@@ -708,6 +718,7 @@ void Application::EnterWorldMatterAndLight() {
     if (!m_Liquids.Initialize()) {
         Logger::Log(LogLevel::WARN, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
     }
+    InitializePostProcess();
     // Depth is measured from the surface at the player's column.
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
@@ -735,6 +746,12 @@ void Application::EnterWorldMatterAndLight() {
     m_Weather.m_Automatic = m_Scene.weatherAuto;
     if (!m_Weather.m_Automatic) {
         m_Weather.SetWeather(WeatherSystem::KindFromNumber(m_Scene.weatherType), m_Scene.weatherIntensity);
+    }
+}
+
+void Application::InitializePostProcess() {
+    if (!m_PostProcess.Initialize()) {
+        Logger::Log(LogLevel::WARN, "PostProcessSystem init failed \xE2\x80\x94 post-FX disabled.");
     }
 }
 
@@ -802,6 +819,7 @@ void Application::Shutdown() {
     m_SpriteManager.Clear();
     m_Sky.Shutdown();
     m_Background.Shutdown();
+    m_PostProcess.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();
     m_WorldRenderer.Shutdown();

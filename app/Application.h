@@ -43,6 +43,7 @@
 #include "render/LiquidRenderer.h"
 #include "render/ParticleSystem.h"
 #include "render/WeatherSystem.h"
+#include "render/PostProcessSystem.h"
 #include "render/WorldRenderer.h"
 #include "render/WorldViewOverlays.h"
 #include "world/CellNetworkSystem.h"
@@ -89,6 +90,12 @@ private:
     void ProcessEvents();
     void Update(float dt);
     void Render(float dt);
+
+    // The surface biome of the player's column (0 unless the world is the cave generator's); the
+    // backdrops and the colour grade both follow it.
+    std::uint8_t BiomeUnderPlayer() const;
+    // Builds the post-processing again, warning when it cannot (the game then draws without it).
+    void InitializePostProcess();
 
     // Parts of the game update (ApplicationUpdate.cpp), in the order the frame runs them.
     void MarkStep(int step);
@@ -178,8 +185,6 @@ private:
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
 
-    // The biome of the player's column for the backdrops (0 when the world has no biomes).
-    std::uint8_t BiomeUnderPlayer() const;
     // The systems the developer console's commands act on this frame.
     DevConsoleTargets DevConsoleTargetsForFrame();
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
@@ -304,6 +309,8 @@ private:
     EditorLayout m_EditorLayout;
     // Developer tools: the console (grave key) and the switches its commands reach.
     bool m_PostFxTuningOpen = false;     // the PostFX Tuning window is shown
+    PostProcessSystem m_PostProcess;     // bloom, grade and vignette; built at start-up and each world entry
+    int m_VisualFxLevel = 2;             // 0 off, 1 low, 2 full; the post-processing strength is level x 0.5
     bool m_FogOff = false;               // full visibility, fog and darkness off; cleared at world entry
     DevConsole m_DevConsole;             // cheat and test commands; its history lives as long as we do
     bool m_FlyMode = false;              // free flight ("superman"), carried out by the game update

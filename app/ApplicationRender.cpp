@@ -22,9 +22,15 @@ void Application::Render(float dt) {
     if (m_SceneState == SceneState::Loading) {
         DrawLoadingScreen();
     } else if (m_SceneState == SceneState::InGame && m_EditorPlayState == EditorPlayState::Playing) {
+        // The world is drawn off screen while post-processing is on, and composed onto it at the end.
+        const int width = m_Window.GetWidth();
+        const int height = m_Window.GetHeight();
+        const bool postFx = m_PostProcess.IsActive();
+        if (postFx) m_PostProcess.BeginFrame(width, height);
         // The world pass, back to front: sky and backdrops, then the chunks, then what stands in the world.
         m_Sky.Render(m_Camera, m_Window, m_SurfaceY, m_DayNight, SkyRenderer::SpaceBlend(m_SurfaceY, m_Player.y));
         m_Background.Render(m_Camera, m_Window, m_SurfaceY, m_DayNight, BiomeUnderPlayer(), m_Player.y - m_SurfaceY, dt);
+        m_PostProcess.UpdateGrade(dt, BiomeUnderPlayer(), m_Player.y - m_SurfaceY);
         m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, m_Overlays);
         for (const std::unique_ptr<CellVehicle>& vessel : m_Vehicles) vessel->Render(m_WorldRenderer, m_Camera, m_Window);
         m_Bodies.Render(m_WorldRenderer, m_Camera, m_Window);
@@ -37,6 +43,8 @@ void Application::Render(float dt) {
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
         m_Liquids.Render(m_Camera, m_Window);
         m_Lighting.Render(m_World, m_Camera, m_Window);
+        // Composed before the user interface, so menus and the console stay sharp and ungraded.
+        if (postFx) m_PostProcess.EndFrame(width, height);
         m_TestScenario.DrawUi(m_Camera);
     }
     // Developer tools over the world: the console while playing, the tuning window in either state.
@@ -51,7 +59,8 @@ void Application::Render(float dt) {
 std::uint8_t Application::BiomeUnderPlayer() const {
     const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator());
     if (!cave) return 0;
-    return static_cast<std::uint8_t>(BiomeAt(FloorToInt(m_Player.x), cave->Settings().seed, cave->Settings().biomeNoiseFreq));
+    const WorldGenSettings& settings = cave->Settings();
+    return static_cast<std::uint8_t>(BiomeAt(FloorToInt(m_Player.x), settings.seed, settings.biomeNoiseFreq));
 }
 
 DevConsoleTargets Application::DevConsoleTargetsForFrame() {

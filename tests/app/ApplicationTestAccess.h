@@ -50,6 +50,7 @@ public:
         app.m_ShowTrading = open.trading;
         app.m_ShowBag = open.bag;
     }
+    static std::uint8_t BiomeUnderPlayer(const Application& app) { return app.BiomeUnderPlayer(); }
     static void Observe(Application& app, FrameTrace* trace, std::vector<std::string>* sounds,
                         UiCaptureReader reader) {
         app.m_FrameTrace = trace;

@@ -2,8 +2,10 @@
 //
 // The game starts in its own working folder (with the repository's data/ linked in), on its own
 // private Xvfb display (so end-to-end tests can run side by side without stealing each other's
-// keyboard focus), with SDL's dummy audio. The test reads its log, drives it with xdotool,
-// looks at its files and screenshots, and ends it with SIGTERM like a desktop session would.
+// keyboard focus), with SDL's dummy audio and with the post-processing off (ORVANE_POSTFX=0 unless
+// the test sets it), so screenshots show the renderers' own colours. The test reads its log,
+// drives it with xdotool, looks at its files and screenshots, and ends it with SIGTERM like a
+// desktop session would.
 #pragma once
 
 #include "tests/support/TempDir.h"
