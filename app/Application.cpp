@@ -179,6 +179,9 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::ERROR, "Failed to initialize SkyRenderer");
         return false;
     }
+    if (!m_GodRays.Initialize()) {
+        Logger::Log(LogLevel::WARN, "GodRayRenderer init failed \xE2\x80\x94 volumetric lighting disabled.");
+    }
 
     // The developer console reaches these for its whole life.
     m_DevConsole.m_PostFxPanelFlag = &m_PostFxTuningOpen;
@@ -349,6 +352,11 @@ void Application::ApplyDeveloperOverrides() {
     if (ReadDeveloperNumber("ORVANE_TIME_OF_DAY", 0.0, 1.0, false, value)) {
         m_DayNight.SetTime(static_cast<float>(value));
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: time of day {:.3f}", m_DayNight.GetTime()));
+    }
+    // The god rays off (the editor's "Enabled"), for pictures and frame rates without that pass.
+    if (ReadDeveloperNumber("ORVANE_GOD_RAYS", 0.0, 1.0, true, value)) {
+        m_GodRays.m_Enabled = value != 0.0;
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: god rays {}", m_GodRays.m_Enabled ? 1 : 0));
     }
     // A frame-time trace, to see where the slow frames of a "[PERF]" window go.
     if (ReadDeveloperNumber("ORVANE_FRAME_TRACE", 1.0, 1000.0, false, value)) {
@@ -553,6 +561,9 @@ void Application::EnterWorldMatterAndLight() {
     if (!m_Lighting.Initialize()) {
         Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
     }
+    if (!m_GodRays.Initialize()) {
+        Logger::Log(LogLevel::WARN, "GodRayRenderer init failed \xE2\x80\x94 volumetric lighting disabled.");
+    }
     // Depth is measured from the surface at the player's column.
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
@@ -615,6 +626,7 @@ void Application::Shutdown() {
     ResetCreatures(false);
     m_Lighting.Shutdown();
     m_Sky.Shutdown();
+    m_GodRays.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();
     m_WorldRenderer.Shutdown();

@@ -30,6 +30,7 @@
 #include "persistence/SceneDescriptor.h"
 #include "render/DayNightCycle.h"
 #include "render/SkyRenderer.h"
+#include "render/GodRayRenderer.h"
 #include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
 #include "render/LightSourceScanner.h"
@@ -241,6 +242,7 @@ private:
     PhysicsBodySystem m_Bodies;          // rigid bodies made of cells
     DayNightCycle m_DayNight;            // the clock of day and night
     SkyRenderer m_Sky;                   // the sky behind the world, built at start-up and each world entry
+    GodRayRenderer m_GodRays;            // shafts of sun and moon light and glowing light volumes
     CreatureSpawner m_CreatureSpawner;   // populates chunks once, as they arrive
     UiCaptureReader m_ReadUiCapture = &ReadImGuiCapture;  // the user interface's claims on input
     FrameTrace* m_FrameTrace = nullptr;  // tests only: what each frame did

@@ -30,6 +30,7 @@ void Application::Render(float dt) {
         HealthBarQueue::DrawAndClear(m_Camera, m_Window, &LurrinUI::DrawProgressBar);
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
         m_Lighting.Render(m_World, m_Camera, m_Window);
+        m_GodRays.Render(m_World, m_Camera, m_Window, m_SurfaceY, m_DayNight, m_Lighting);
         m_TestScenario.DrawUi(m_Camera);
     }
     // Developer tools over the world: the console while playing, the tuning window in either state.

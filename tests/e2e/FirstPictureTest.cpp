@@ -191,7 +191,11 @@ TEST(FirstPictureTest, AnUnusableDeveloperOverrideIsIgnoredWithAWarning) {
     ASSERT_TRUE(game.WaitForLogLine("Developer override ORVANE_ZOOM='fast' ignored")) << game.Log();
     EXPECT_NE(game.Log().find("Developer override ORVANE_DEBUG_VIEW='2.5' ignored (expected 0 to 4)"), std::string::npos);
     EXPECT_NE(game.Log().find("Developer override ORVANE_TIME_OF_DAY='1.5' ignored (expected 0 to 1)"), std::string::npos);
-    EXPECT_EQ(game.Log().find("Developer override: "), std::string::npos);
+    // None of the three took effect (the harness's own god-ray override is the only one applied).
+    for (const char* applied : {"Developer override: debug view", "Developer override: camera zoom",
+                                "Developer override: time of day"}) {
+        EXPECT_EQ(game.Log().find(applied), std::string::npos) << applied;
+    }
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
 }
