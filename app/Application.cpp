@@ -206,7 +206,10 @@ bool Application::Initialize() {
         Logger::Log(LogLevel::WARN, "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.");
     }
     m_StartupTrace.Step(27);
-    // Step 28: god rays.
+    if (!m_GodRays.Initialize()) {
+        Logger::Log(LogLevel::WARN, "GodRayRenderer init failed \xE2\x80\x94 volumetric lighting disabled.");
+    }
+    m_StartupTrace.Step(28);
     // Post-processing is optional: without it the world is drawn straight to the screen.
     InitializePostProcess();
     m_StartupTrace.Step(29);
@@ -323,7 +326,8 @@ void Application::RegisterEditorReflection() {
     m_EditorLayout.RegisterEditableSystem(std::make_unique<PlantSystemAdapter>(&m_Plants));
     m_EditorLayout.RegisterWorldComponent(std::make_unique<DayNightComponent>(&m_DayNight));
     m_EditorLayout.RegisterWorldComponent(std::make_unique<FogComponent>(&m_Lighting));
-    // GodRayComponent (m_GodRays) and WeatherComponent (m_Weather) are registered here, in this order.
+    m_EditorLayout.RegisterWorldComponent(std::make_unique<GodRayComponent>(&m_GodRays));
+    m_EditorLayout.RegisterWorldComponent(std::make_unique<WeatherComponent>(&m_Weather));
     m_EditorLayout.RegisterWorldComponent(std::make_unique<PhysicsComponent>(&m_Player));
     m_EditorLayout.RegisterWorldComponent(std::make_unique<GrowthComponent>(&m_Plants));
 }
@@ -509,6 +513,11 @@ void Application::ApplyDeveloperOverrides() {
     if (ReadDeveloperNumber("ORVANE_POSTFX", 0.0, 1.0, true, value)) {
         m_PostProcess.SetEnabled(value != 0.0);
         Logger::Log(LogLevel::INFO, LogFormat("Developer override: post-processing {}", m_PostProcess.IsEnabled() ? 1 : 0));
+    }
+    // The god rays off (the editor's "Enabled"), for pictures and frame rates without that pass.
+    if (ReadDeveloperNumber("ORVANE_GOD_RAYS", 0.0, 1.0, true, value)) {
+        m_GodRays.m_Enabled = value != 0.0;
+        Logger::Log(LogLevel::INFO, LogFormat("Developer override: god rays {}", m_GodRays.m_Enabled ? 1 : 0));
     }
     // A frame-time trace, to see where the slow frames of a "[PERF]" window go.
     if (ReadDeveloperNumber("ORVANE_FRAME_TRACE", 1.0, 1000.0, false, value)) {
@@ -718,6 +727,9 @@ void Application::EnterWorldMatterAndLight() {
     if (!m_Liquids.Initialize()) {
         Logger::Log(LogLevel::WARN, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
     }
+    if (!m_GodRays.Initialize()) {
+        Logger::Log(LogLevel::WARN, "GodRayRenderer init failed \xE2\x80\x94 volumetric lighting disabled.");
+    }
     InitializePostProcess();
     // Depth is measured from the surface at the player's column.
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
@@ -819,6 +831,7 @@ void Application::Shutdown() {
     m_SpriteManager.Clear();
     m_Sky.Shutdown();
     m_Background.Shutdown();
+    m_GodRays.Shutdown();
     m_PostProcess.Shutdown();
     // Body pictures are textures: they go now, while the context exists, not in the destructor.
     m_Bodies.Clear();

@@ -36,6 +36,7 @@
 #include "render/SkyRenderer.h"
 #include "render/BackgroundRenderer.h"
 #include "render/SpriteManager.h"
+#include "render/GodRayRenderer.h"
 #include "gameplay/PlayerWorldLink.h"
 #include "render/FloatingTextSystem.h"
 #include "render/LightSourceScanner.h"
@@ -275,6 +276,7 @@ private:
     DayNightCycle m_DayNight;            // the clock of day and night
     SkyRenderer m_Sky;                   // the sky behind the world, built at start-up and each world entry
     BackgroundRenderer m_Background;     // parallax backdrops between the sky and the world, built with the sky
+    GodRayRenderer m_GodRays;            // shafts of sun and moon light and glowing light volumes
     CreatureSpawner m_CreatureSpawner;   // populates chunks once, as they arrive
     UiCaptureReader m_ReadUiCapture = &ReadImGuiCapture;  // the user interface's claims on input
     FrameTrace* m_FrameTrace = nullptr;  // tests only: what each frame did

@@ -43,6 +43,7 @@ void Application::Render(float dt) {
         m_FloatingTexts.Render(m_Camera, m_Window, &ItemIconAtlas::GetTexture);
         m_Liquids.Render(m_Camera, m_Window);
         m_Lighting.Render(m_World, m_Camera, m_Window);
+        m_GodRays.Render(m_World, m_Camera, m_Window, m_SurfaceY, m_DayNight, m_Lighting);
         // Composed before the user interface, so menus and the console stay sharp and ungraded.
         if (postFx) m_PostProcess.EndFrame(width, height);
         m_TestScenario.DrawUi(m_Camera);

@@ -114,11 +114,13 @@ void World::ResetFurniture() {
     m_FurnitureScanComplete = false;
 }
 
-bool World::IsExplored(int x, int y) const {
+std::int64_t World::AlwaysExploredAbove(int x) const {
     // The sky and the top rows of the ground always count as explored.
-    if (const WorldGenerator* generator = m_Chunks.CurrentGenerator()) {
-        if (generator->IsAlwaysExplored(x, y)) return true;
-    }
+    const WorldGenerator* generator = m_Chunks.CurrentGenerator();
+    return generator ? generator->AlwaysExploredAbove(x) : WorldGenerator::kNoneExplored;
+}
+
+bool World::HasExploredBit(int x, int y) const {
     if (x < kExploredMinX || x > kExploredMaxX || y < kExploredMinY || y > kExploredMaxY) return true;
     const size_t bit = static_cast<size_t>(y - kExploredMinY) * kExploredWidth + static_cast<size_t>(x - kExploredMinX);
     return (m_Explored[bit / 64] >> (bit % 64)) & 1u;

@@ -53,7 +53,12 @@ public:
     // Anchor index of a furniture material, or -1.
     static int FurnitureIndex(std::uint8_t material);
 
-    bool IsExplored(int x, int y) const;
+    bool IsExplored(int x, int y) const { return y < AlwaysExploredAbove(x) || HasExploredBit(x, y); }
+    // The generator's rule, column by column: rows above this one count as explored from the start.
+    // Callers that test many rows of one column ask once (the rule costs a surface lookup).
+    std::int64_t AlwaysExploredAbove(int x) const;
+    // Whether the player revealed the cell; cells outside the explored map count as explored.
+    bool HasExploredBit(int x, int y) const;
     void RevealCircle(float x, float y, float radius);
     void ResetExploration();
     // The explored bits, row by row from y = -850 (the save system reads and writes them directly).

@@ -6,6 +6,8 @@
 // keeps it alive until the last generation that uses it has finished.
 #pragma once
 
+#include <cstdint>
+
 class WorldChunk;
 
 class WorldGenerator {
@@ -25,13 +27,17 @@ public:
         return kNoSurface;
     }
 
-    // True where a cell counts as explored from the start: the open sky and the top rows of the
-    // ground, which the player sees without going there.
-    virtual bool IsAlwaysExplored(int x, int y) const {
+    // The rows of column x that count as explored from the start (the open sky and the top rows
+    // of the ground, which the player sees without going there) are those above this row. Asked
+    // once per column by callers that test many rows of it; none by default.
+    static constexpr std::int64_t kNoneExplored = INT64_MIN;
+    virtual std::int64_t AlwaysExploredAbove(int x) const {
         (void)x;
-        (void)y;
-        return false;
+        return kNoneExplored;
     }
+
+    // True where a cell counts as explored from the start.
+    bool IsAlwaysExplored(int x, int y) const { return y < AlwaysExploredAbove(x); }
 
 protected:
     WorldGenerator() = default;

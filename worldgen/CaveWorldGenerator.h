@@ -105,9 +105,7 @@ public:
     int SurfaceHeight(int x) const override;
 
     // The sky and the top four rows of the ground count as explored from the start.
-    bool IsAlwaysExplored(int x, int y) const override {
-        return static_cast<long long>(y) < static_cast<long long>(SurfaceHeight(x)) + 4;
-    }
+    std::int64_t AlwaysExploredAbove(int x) const override { return static_cast<std::int64_t>(SurfaceHeight(x)) + 4; }
 
     // The biome of column x as chunk generation uses it: sampled up to 25 columns away so borders
     // look ragged. The surface height uses the plain biome.

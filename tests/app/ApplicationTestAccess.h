@@ -72,12 +72,12 @@ public:
     struct Reflected {
         const void* slimes; const void* bats; const void* worms; const void* scorpions; const void* phantoms;
         const void* alienDrones; const void* voidCrawlers; const void* golems; const void* animals; const void* plants;
-        const void* dayNight; const void* lighting; const void* player;
+        const void* dayNight; const void* lighting; const void* godRays; const void* weather; const void* player;
     };
     static Reflected Members(const Application& app) {
         return {&app.m_Slimes, &app.m_Bats, &app.m_Worms, &app.m_Scorpions, &app.m_Phantoms, &app.m_AlienDrones,
                 &app.m_VoidCrawlers, &app.m_MeteoriteGolems, &app.m_Animals, &app.m_Plants, &app.m_DayNight,
-                &app.m_Lighting, &app.m_Player};
+                &app.m_Lighting, &app.m_GodRays, &app.m_Weather, &app.m_Player};
     }
 };
 

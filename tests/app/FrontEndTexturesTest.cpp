@@ -188,11 +188,13 @@ TEST(StartupWiringTest, TheEditorReflectsTheApplicationsOwnSystemsInOrder) {
     EXPECT_EQ(dynamic_cast<const AnimalSystemAdapter&>(*systems[8]).Target(), members.animals);
     EXPECT_EQ(dynamic_cast<const PlantSystemAdapter&>(*systems[9]).Target(), members.plants);
     const auto& components = Access::Layout(app).WorldComponents();
-    ASSERT_EQ(components.size(), 4u);  // god rays and weather join when their systems exist
+    ASSERT_EQ(components.size(), 6u);
     EXPECT_EQ(dynamic_cast<const DayNightComponent&>(*components[0]).Target(), members.dayNight);
     EXPECT_EQ(dynamic_cast<const FogComponent&>(*components[1]).Target(), members.lighting);
-    EXPECT_EQ(dynamic_cast<const PhysicsComponent&>(*components[2]).Target(), members.player);
-    EXPECT_EQ(dynamic_cast<const GrowthComponent&>(*components[3]).Target(), members.plants);
+    EXPECT_EQ(dynamic_cast<const GodRayComponent&>(*components[2]).Target(), members.godRays);
+    EXPECT_EQ(dynamic_cast<const WeatherComponent&>(*components[3]).Target(), members.weather);
+    EXPECT_EQ(dynamic_cast<const PhysicsComponent&>(*components[4]).Target(), members.player);
+    EXPECT_EQ(dynamic_cast<const GrowthComponent&>(*components[5]).Target(), members.plants);
 }
 
 TEST(StartupWiringTest, TheSplashHandsOverToTheWorldBuildInItsFirstFrameSilently) {

@@ -195,7 +195,7 @@ TEST(FirstPictureTest, AnUnusableDeveloperOverrideIsIgnoredWithAWarning) {
     ASSERT_TRUE(game.WaitForLogLine("Developer override ORVANE_ZOOM='fast' ignored")) << game.Log();
     EXPECT_NE(game.Log().find("Developer override ORVANE_DEBUG_VIEW='2.5' ignored (expected 0 to 4)"), std::string::npos);
     EXPECT_NE(game.Log().find("Developer override ORVANE_TIME_OF_DAY='1.5' ignored (expected 0 to 1)"), std::string::npos);
-    // None of the three is applied (the harness's own post-processing switch is, and is logged).
+    // None of the three took effect (the harness's own post-processing and god-ray switches are applied, and logged).
     for (const char* applied : {"Developer override: debug view", "Developer override: camera zoom",
                                 "Developer override: time of day"}) {
         EXPECT_EQ(game.Log().find(applied), std::string::npos) << applied;
