@@ -1,6 +1,7 @@
 // AnimalSystem: the kind table, spawning, hits, feeding and riding.
 #include "creatures/AnimalSystem.h"
 
+#include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "render/FloatingTextSystem.h"
 
@@ -38,6 +39,13 @@ bool AnimalSystem::Initialize() {
 }
 
 void AnimalSystem::Spawn(float x, float y, AnimalVariant variant) {
+    // Variants come from save files and the console as raw bytes; an unknown one has no health
+    // row to give it, and an animal at the wrong health would be saved back as real.
+    if (static_cast<std::size_t>(variant) >= std::size(kKinds)) {
+        Logger::Log(LogLevel::WARN, LogFormat("AnimalSystem: unknown animal kind {} not spawned",
+                                              static_cast<int>(variant)));
+        return;
+    }
     Animal animal;
     animal.x = animal.homeX = x;
     animal.y = animal.homeY = y;

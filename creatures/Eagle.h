@@ -15,17 +15,42 @@ struct EagleSnareInfo {
     bool placed = false;
 };
 
+// What the drawer needs of the eagle this frame.
+struct EagleRenderInfo {
+    float x = 0.0f;
+    float y = 0.0f;
+    int facing = 1;          // -1 left, 1 right
+    bool airborne = false;
+    float animTime = 0.0f;   // seconds of animation
+    bool visible = false;    // false: nothing is drawn
+};
+
 class Eagle {
 public:
+    static constexpr float kSightingSeconds = 45.0f;  // from a reset to the first sighting
+
+    // Away, not owned, no snare, no pending events, cooldown 0, sighting timer 45 s, stamina 100.
     void Reset();
     // Calls the eagle; true when it comes, else a reason may be written to message.
     bool Call(bool night, std::string& message);
     bool TryMount(float x, float y);
     void Dismount();
     EagleSnareInfo GetSnareInfo() const { return m_Snare; }
+    // Not visible while the eagle is away.
+    EagleRenderInfo BuildRenderInfo() const;
+    // The snare as a save restores it.
+    void SetSnare(float x, float y, bool placed) { m_Snare = {x, y, placed}; }
 
     EagleState m_State = EagleState::Away;
     bool m_Landed = false;
+    bool m_Owned = false;                            // caught once: it answers calls
+    float m_CallCooldown = 0.0f;                     // seconds until it may be called again
+    float m_X = 0.0f;                                // world cells
+    float m_Y = 0.0f;
+    float m_Stamina = 100.0f;                        // 0 .. 100, spent while ridden
+    float m_SightingTimer = kSightingSeconds;        // seconds until a wild eagle shows itself
+    bool m_SightingPending = false;                  // events the game update has not taken yet
+    bool m_CaughtPending = false;
 
 private:
     EagleSnareInfo m_Snare;  // where the snare stands
