@@ -56,6 +56,22 @@ void AnimalSystem::Spawn(float x, float y, AnimalVariant variant) {
     m_Entities.push_back(animal);
 }
 
+void AnimalSystem::Update(float, World&, Player&, bool, DropSystem&) {}
+
+std::vector<AnimalRenderInfo> AnimalSystem::BuildRenderList() const {
+    std::vector<AnimalRenderInfo> list;
+    for (const Animal& animal : m_Entities) {
+        if (!animal.alive) continue;
+        AnimalRenderInfo& info = list.emplace_back();
+        FillRenderInfo(animal, info);
+        info.variant = static_cast<std::uint8_t>(animal.variant);
+        info.coat = static_cast<std::uint8_t>(animal.coat);
+        info.tamed = animal.tamed;
+        info.inWater = animal.inWater;
+    }
+    return list;
+}
+
 bool AnimalSystem::DamageInRadius(float x, float y, float radius, int damage, float* outX, float* outY,
                                   AnimalVariant* outVariant, bool spareTamed) {
     bool killed = false;

@@ -4,26 +4,12 @@
 // operations the global keys and the render pass call. Until then the eagle never comes.
 #pragma once
 
+#include "render/CreatureRenderInfo.h"
+
 #include <cstdint>
 #include <string>
 
 enum class EagleState : std::uint8_t { Away = 0, Circling = 1, Landing = 2, Following = 3, Perched = 4, Ridden = 5 };
-
-struct EagleSnareInfo {
-    float x = 0.0f;
-    float y = 0.0f;
-    bool placed = false;
-};
-
-// What the drawer needs of the eagle this frame.
-struct EagleRenderInfo {
-    float x = 0.0f;
-    float y = 0.0f;
-    int facing = 1;          // -1 left, 1 right
-    bool airborne = false;
-    float animTime = 0.0f;   // seconds of animation
-    bool visible = false;    // false: nothing is drawn
-};
 
 class Eagle {
 public:
