@@ -28,6 +28,14 @@
 #include "creatures/EnemySystem.h"
 #include "creatures/HostileKinds.h"
 #include "creatures/WorldEvents.h"
+#include "creatures/Eagle.h"
+#include "creatures/Keepers.h"
+#include "gameplay/AssemblyCanvas.h"
+#include "gameplay/ExpeditionSystem.h"
+#include "render/BackgroundRenderer.h"
+#include "render/GodRayRenderer.h"
+#include "render/PostProcessSystem.h"
+#include "render/SpriteManager.h"
 #include "gameplay/Player.h"
 #include "gameplay/PlantSystem.h"
 #include "gameplay/ToolDatabase.h"
@@ -83,6 +91,16 @@ public:
 
     // The user interface's reload of the current slot; false while slots cannot be restored.
     bool ReloadCurrentSlot();
+
+    // Claims amulet 0 .. 6 (Guardian, Slime King, Eye of the Void, Deep Shark, Sand Leviathan,
+    // Frost Colossus, Spore Mother) when it is not yet claimed.
+    void ClaimAmulet(int index);
+    // Eats one unit of a food; false when the item is no food or the player is dead. The caller
+    // takes the unit from its slot.
+    bool EatFood(std::uint8_t item);
+    // A standing spot for a width x height furniture block near the aim point; x and y are filled
+    // either way.
+    bool FindPlacementSpot(int width, int height, int& x, int& y);
 
 private:
     friend class ApplicationTestAccess;  // the frame's tests drive single updates
@@ -345,4 +363,41 @@ private:
     std::vector<PointLight> m_FireplaceLights;  // this frame's fireplace lights (slimes and bats keep out)
     bool m_FogOffApplied = false;        // m_FogOff as the update last applied it
     float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off
+
+    // What the interface windows, overlays and the editor read of the game (ApplicationRewards.cpp).
+    AssemblyCanvas m_AssemblyCanvas;     // the Assembly Table's grid, 8 x 8 at start
+    int m_AssemblyMode = 0;              // 0 Structure, 1 Physics
+    std::uint8_t m_AssemblyMaterial = 0; // ItemId chosen in the assembly palette
+    int m_AssemblyTool = 0;              // 0 Paint, 1 Fill
+    bool m_AssemblyPlaceRequest = false; // the Assembly Table's "Craft" button was pressed
+    Eagle m_Eagle;                       // the companion eagle and its snare
+    ExpeditionSystem m_Expeditions;      // the seven goals and the trophy cabin
+    Guardian m_Guardian;                 // the seven Keepers
+    SlimeKing m_SlimeKing;
+    SpaceEye m_SpaceEye;
+    DeepShark m_DeepShark;
+    Leviathan m_SandLeviathan;
+    Colossus m_FrostColossus;
+    SporeMother m_SporeMother;
+    bool m_AmuletClaimed[7] = {};        // one per Keeper, in the order of ClaimAmulet's index
+    bool m_BossPresent[7] = {};          // the Keeper exists in this world (also called m_AmuletPresent)
+    // The amulet claim popup (also called m_ClaimPopup).
+    struct AmuletPopup {
+        bool active = false;
+        int index = 0;                   // amulet 0 .. 6
+        float timer = 0.0f;              // seconds since the claim
+        float x = 0.0f;                  // world position it rises from
+        float y = 0.0f;
+    };
+    AmuletPopup m_AmuletPopup;
+    float m_FelledBannerTimer = 0.0f;    // seconds of the "felled" banner left after a boss defeat
+    float m_WhiteFlashTimer = 0.0f;      // seconds of the white screen flash left
+    bool m_EagleHintShown = false;       // the hint banner: each hint is shown once
+    float m_HintTimer = 0.0f;            // seconds the banner stays
+    std::string m_HintText;
+    float m_Oxygen = 30.0f;              // seconds of air left; full is 30
+    bool m_OxygenDraining = false;       // the head is under liquid
+    float m_PumpAmount = 0.0f;           // the liquid pump's tank
+    std::uint8_t m_PumpMaterial = 0;     // the liquid in it; 0 empty
+    float m_SleepFade = 0.0f;            // 0.01 .. 1 falling asleep, -1 while the clock jumps, back to 0
 };

@@ -44,6 +44,9 @@ public:
     // device or stream). An error during playback ends the thread and leaves it set.
     bool IsRunning() const { return m_Running.load(); }
     float GetVolume() const { return m_Volume.load(); }
+    // The player's music volume from the settings slider and the Audio Mixer, clamped to 0 .. 1
+    // (anything that is not a number counts as 0); the playback thread picks it up on its next block.
+    void SetVolume(float volume) { m_Volume.store(volume >= 0.0f ? (volume <= 1.0f ? volume : 1.0f) : 0.0f); }
     float GetLevel() const { return m_Level.load(); }
     // Tests only: the bytes handed to the stream since Start.
     std::uint64_t GetBytesQueued() const { return m_BytesQueued.load(); }

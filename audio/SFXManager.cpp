@@ -91,6 +91,9 @@ PositionalMix SFXManager::MixAt(float dx, float dy) {
     return mix;
 }
 
+// The sliders come with the mixer's group tree; with only the master group there is nothing to draw.
+void SFXManager::DrawGroupVolumePanel() {}
+
 void SFXManager::Play(const std::string& name) {
     if (m_RequestLog) m_RequestLog->push_back(name);
     PlayVoice(name, 1.0f, 0.0f);

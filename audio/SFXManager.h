@@ -106,6 +106,9 @@ public:
     // The volume applied to every voice and loop of a sound (1.0 when it has no entry).
     float GetSoundVolume(const std::string& name) const;
     const SoundGroup& GetMixerRoot() const { return m_MixerRoot; }
+    // The mixer tree's volume sliders, drawn into the current Dear ImGui window (Audio Mixer and
+    // the game's audio settings).
+    void DrawGroupVolumePanel();
     const std::vector<SfxVoice>& GetVoices() const { return m_Voices; }
     const std::unordered_map<std::string, SfxLoop>& GetLoops() const { return m_Loops; }
 

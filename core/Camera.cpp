@@ -33,6 +33,13 @@ void Camera::ScreenToWorld(float screenX, float screenY, int viewportWidth, int 
     worldY = (screenY - static_cast<float>(viewportHeight) / 2.0f) / scale + m_Y;
 }
 
+void Camera::WorldToScreen(float worldX, float worldY, int viewportWidth, int viewportHeight, float& screenX,
+                           float& screenY) const {
+    const float scale = EffectiveScale();
+    screenX = (worldX - m_X) * scale + static_cast<float>(viewportWidth) / 2.0f;
+    screenY = (worldY - m_Y) * scale + static_cast<float>(viewportHeight) / 2.0f;
+}
+
 void Camera::GetVisibleBounds(float& left, float& right, float& top, float& bottom, int viewportWidth,
                               int viewportHeight) const {
     const float scale = EffectiveScale();

@@ -16,6 +16,10 @@ public:
     void Pan(float dx, float dy);
     void ScreenToWorld(float screenX, float screenY, int viewportWidth, int viewportHeight, float& worldX,
                        float& worldY) const;
+    // The overlays' projection: (world - centre) x zoom x pixel scale + half the viewport. The shake
+    // is left out, so labels and bars hold still while the world shakes under them.
+    void WorldToScreen(float worldX, float worldY, int viewportWidth, int viewportHeight, float& screenX,
+                       float& screenY) const;
     void GetVisibleBounds(float& left, float& right, float& top, float& bottom, int viewportWidth,
                           int viewportHeight) const;
     // Column-major 4x4 orthographic view-projection, shake included.

@@ -1,6 +1,7 @@
 // AnimalSystem: the kind table, spawning, hits, feeding and riding.
 #include "creatures/AnimalSystem.h"
 
+#include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "render/FloatingTextSystem.h"
 
@@ -38,6 +39,13 @@ bool AnimalSystem::Initialize() {
 }
 
 void AnimalSystem::Spawn(float x, float y, AnimalVariant variant) {
+    // Variants come from save files and the console as raw bytes; an unknown one has no health
+    // row to give it, and an animal at the wrong health would be saved back as real.
+    if (static_cast<std::size_t>(variant) >= std::size(kKinds)) {
+        Logger::Log(LogLevel::WARN, LogFormat("AnimalSystem: unknown animal kind {} not spawned",
+                                              static_cast<int>(variant)));
+        return;
+    }
     Animal animal;
     animal.x = animal.homeX = x;
     animal.y = animal.homeY = y;
@@ -46,6 +54,22 @@ void AnimalSystem::Spawn(float x, float y, AnimalVariant variant) {
     animal.wanderTimer = static_cast<float>(std::rand() % 3) + 0.5f;
     if (variant == AnimalVariant::Horse) animal.coat = static_cast<HorseCoat>(std::rand() % 5);
     m_Entities.push_back(animal);
+}
+
+void AnimalSystem::Update(float, World&, Player&, bool, DropSystem&) {}
+
+std::vector<AnimalRenderInfo> AnimalSystem::BuildRenderList() const {
+    std::vector<AnimalRenderInfo> list;
+    for (const Animal& animal : m_Entities) {
+        if (!animal.alive) continue;
+        AnimalRenderInfo& info = list.emplace_back();
+        FillRenderInfo(animal, info);
+        info.variant = static_cast<std::uint8_t>(animal.variant);
+        info.coat = static_cast<std::uint8_t>(animal.coat);
+        info.tamed = animal.tamed;
+        info.inWater = animal.inWater;
+    }
+    return list;
 }
 
 bool AnimalSystem::DamageInRadius(float x, float y, float radius, int damage, float* outX, float* outY,

@@ -13,6 +13,10 @@
 #include <cstdint>
 #include <vector>
 
+class DropSystem;
+class Player;
+class World;
+
 enum class AnimalVariant : std::uint8_t { Deer = 0, Cow = 1, Sheep = 2, Camel = 3, Jaguar = 4, Panther = 5, Horse = 6 };
 enum class HorseCoat : std::uint8_t { Chestnut = 0, Bay = 1, Black = 2, White = 3, Palomino = 4 };
 enum class HorseCommand : std::uint8_t { Follow = 0, Stay = 1, Home = 2 };
@@ -51,7 +55,12 @@ public:
     static const AnimalKind& Kind(AnimalVariant variant);
 
     bool Initialize();
+    // A live animal of that kind at (x, y) with the kind's health; an unknown kind spawns nothing.
     void Spawn(float x, float y, AnimalVariant variant);
+    // Moves the animals (their behaviour is still to come: until then they stand still).
+    void Update(float dt, World& world, Player& player, bool night, DropSystem& drops);
+    // The live animals as their drawer reads them.
+    std::vector<AnimalRenderInfo> BuildRenderList() const;
 
     // Hits every live animal within radius (plus half its width) of (x, y), tamed ones spared when
     // asked; true when one died, with the last killed animal's position and kind in the outs.

@@ -7,6 +7,8 @@
 // Main thread only.
 #pragma once
 
+#include "render/CreatureRenderInfo.h"
+
 #include <vector>
 
 class FloatingTextSystem;
@@ -71,6 +73,28 @@ public:
     std::vector<Record>& Entities() { return m_Entities; }
 
 protected:
+    // Back at home with full health, alive and at rest, no effects on it.
+    static void ReturnHome(CreatureRecord& creature) {
+        creature.x = creature.homeX;
+        creature.y = creature.homeY;
+        creature.hp = creature.maxHp;
+        creature.alive = true;
+        creature.vx = creature.vy = creature.hitFlash = creature.animTime = 0.0f;
+        creature.chill = creature.burn = creature.burnTick = 0.0f;
+    }
+
+    // The shared fields of a live creature as its drawer reads them.
+    static void FillRenderInfo(const CreatureRecord& creature, CreatureRenderInfo& info) {
+        info.x = creature.x;
+        info.y = creature.y;
+        info.facing = creature.facing;
+        info.hitFlash = creature.hitFlash;
+        info.animTime = creature.animTime;
+        info.hp = creature.hp;
+        info.maxHp = creature.maxHp;
+        info.dormant = creature.dormant;
+    }
+
     std::vector<Record> m_Entities;                // every creature since the last Clear
     FloatingTextSystem* m_FloatingTexts = nullptr; // null: no words shown
     std::vector<DeathPosition> m_DeathQueue;       // deaths inside the update, not yet popped

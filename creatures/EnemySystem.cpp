@@ -128,13 +128,9 @@ void EnemySystem::ClearHunterFlags() {
 
 void EnemySystem::ResetAll() {
     for (Enemy& slime : m_Entities) {
-        slime.x = slime.homeX;
-        slime.y = slime.homeY;
-        slime.hp = slime.maxHp;
-        slime.alive = true;
-        slime.vx = slime.vy = slime.wanderTimer = slime.hitFlash = slime.animTime = 0.0f;
+        ReturnHome(slime);
+        slime.wanderTimer = 0.0f;
         slime.onGround = slime.activated = false;
-        slime.chill = slime.burn = slime.burnTick = 0.0f;
     }
     m_DeathQueue.clear();
 }

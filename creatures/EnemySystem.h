@@ -9,6 +9,7 @@
 #pragma once
 
 #include "creatures/CreatureSystem.h"
+#include "render/CreatureRenderInfo.h"
 #include "world/CreatureHits.h"
 #include "world/PointLight.h"
 
@@ -27,12 +28,6 @@ struct Enemy : CreatureRecord {
     bool leaping = false;          // in a leap at the player
 };
 
-struct SlimeRenderInfo {
-    float x, y;
-    std::int32_t facing;
-    float hitFlash, animTime, hp, maxHp;
-    std::uint8_t dormant, sizeClass;
-};
 
 class EnemySystem : public CreatureSystem<Enemy>, public CreatureHits {
 public:

@@ -19,6 +19,27 @@ void SimpleCreatureSystem<Record>::Spawn(float x, float y) {
     this->m_Entities.push_back(creature);
 }
 
+template <typename Record>
+void SimpleCreatureSystem<Record>::ResetAll() {
+    for (Record& creature : this->m_Entities) this->ReturnHome(creature);
+    this->m_DeathQueue.clear();
+}
+
+template <typename Record>
+void SimpleCreatureSystem<Record>::ClearHunterFlags() {
+    for (Record& creature : this->m_Entities) creature.hunter = false;
+}
+
+template <typename Record>
+std::vector<CreatureRenderInfo> SimpleCreatureSystem<Record>::BuildRenderList() const {
+    std::vector<CreatureRenderInfo> list;
+    for (const Record& creature : this->m_Entities) {
+        if (!creature.alive) continue;
+        this->FillRenderInfo(creature, list.emplace_back());
+    }
+    return list;
+}
+
 template class SimpleCreatureSystem<BatRecord>;
 template class SimpleCreatureSystem<CreatureRecord>;
 
@@ -27,4 +48,15 @@ void BatSystem::Spawn(float x, float y, bool matriarch) {
     BatRecord& bat = m_Entities.back();
     bat.matriarch = matriarch;
     if (matriarch) bat.hp = bat.maxHp = 70.0f;
+}
+
+std::vector<BatRenderInfo> BatSystem::BuildRenderList() const {
+    std::vector<BatRenderInfo> list;
+    for (const BatRecord& bat : m_Entities) {
+        if (!bat.alive) continue;
+        BatRenderInfo& info = list.emplace_back();
+        FillRenderInfo(bat, info);
+        info.matriarch = bat.matriarch;
+    }
+    return list;
 }

@@ -9,6 +9,8 @@
 
 #include "creatures/CreatureSystem.h"
 
+#include <vector>
+
 struct BatRecord : CreatureRecord {
     bool matriarch = false;  // the big one of a colony
 };
@@ -28,6 +30,12 @@ public:
         : m_InitLine(initLine), m_Health(health), m_WanderSpeed(wanderSpeed) {}
     bool Initialize();
     void Spawn(float x, float y);
+    // Every creature back at home with full health; pending deaths are dropped.
+    void ResetAll();
+    // Creatures spawned by a swarm hunt become ordinary ones.
+    void ClearHunterFlags();
+    // The live creatures as their drawer reads them.
+    std::vector<CreatureRenderInfo> BuildRenderList() const;
 
 protected:
     const char* m_InitLine;  // logged by Initialize
@@ -39,6 +47,8 @@ class BatSystem : public SimpleCreatureSystem<BatRecord> {
 public:
     BatSystem() : SimpleCreatureSystem<BatRecord>("", 20.0f, 18.0f) {}
     void Spawn(float x, float y, bool matriarch);
+    // The live bats, matriarchs marked.
+    std::vector<BatRenderInfo> BuildRenderList() const;
     void SetSound(SFXManager* sfx) { m_Sfx = sfx; }
 
 private:

@@ -5,6 +5,8 @@
 // state world entry, the console's boss list and the amulets read.
 #pragma once
 
+#include "render/CreatureRenderInfo.h"
+
 #include <string>
 #include <vector>
 
@@ -16,12 +18,15 @@ public:
     // Arms the Keeper asleep at its lair; a defeated one stays defeated.
     void Place(float x, float y, bool defeated);
     const char* DisplayName() const { return m_DisplayName; }
+    // What the drawer and the boss bar read; not visible until the Keeper's own fight arrives.
+    BossRenderInfo BuildRenderInfo() const;
 
-    bool m_Present = false;   // the lair exists in this world
-    bool m_Awake = false;     // fighting
-    bool m_Defeated = false;  // its amulet was earned
-    float m_X = 0.0f;         // its lair, world cells
+    bool m_Present = false;    // the lair exists in this world
+    bool m_Awake = false;      // fighting
+    bool m_Defeated = false;   // its amulet was earned
+    float m_X = 0.0f;          // its lair, world cells
     float m_Y = 0.0f;
+    float m_DamageTally = 0.0f; // damage of this frame's hits; the render pass empties it
 
 private:
     const char* m_DisplayName;
@@ -33,8 +38,24 @@ public:
 };
 class SlimeKing : public Keeper {
 public:
+    // One of the two kings the Slime King fights as.
+    struct King {
+        float x = 0.0f;
+        float y = 0.0f;
+        float hp = 0.0f;
+        bool alive = false;
+    };
+
     SlimeKing() : Keeper("Slime King") {}
+    // The bar's record: the kings' summed health and whether any is alive.
+    SlimeKingRenderInfo BuildRenderInfo() const;
+    // The summed health of the live kings.
+    float TotalKingHealth() const;
+
     std::vector<float> m_Effects;  // its slime puddles, emptied when absent
+    King m_Kings[2];               // both kings
+    float m_LairX = 0.0f;          // where the kings return to
+    float m_LairY = 0.0f;
 };
 class SpaceEye : public Keeper {
 public:

@@ -44,3 +44,13 @@ void VolcanoSystem::Initialize(World* world, Player* player, DayNightCycle* dayN
     m_Particles = particles;
     m_Explosions = explosions;
 }
+
+// The strike, the hunt and the eruption come with the events themselves; until then a trigger
+// starts nothing, and says so by its result where it has one.
+void MeteorShowerSystem::Trigger(float, float) {}
+
+void MeteorShowerSystem::Render(const Camera&, const Window&) {}
+
+bool SwarmSystem::Trigger() { return false; }
+
+bool VolcanoSystem::Trigger() { return false; }

@@ -5,6 +5,8 @@
 // will reach the world's explosions through the pointers bound here.
 #pragma once
 
+#include "render/CreatureRenderInfo.h"
+
 #include <cstdint>
 #include <vector>
 
@@ -22,6 +24,7 @@ class Player;
 class ScorpionSystem;
 class SFXManager;
 class VoidCrawlerSystem;
+class Window;
 class World;
 class WormSystem;
 
@@ -29,6 +32,8 @@ class GloomgardenSystem {
 public:
     void Bind(World* world, Player* player, ExplosionSystem* explosions, ParticleSystem* particles);
     void Reset() {}
+    // The live hazards as their drawer reads them (none until the hazards themselves arrive).
+    std::vector<GloomgardenRenderInfo> BuildRenderList() const { return {}; }
 
 private:
     World* m_World = nullptr;
@@ -41,6 +46,9 @@ class MeteorShowerSystem {
 public:
     void SetTargets(World* world, ExplosionSystem* explosions, ParticleSystem* particles, Camera* camera, SFXManager* sfx);
     void Reset();
+    // Starts a meteor strike near (x, y) unless one is running.
+    void Trigger(float x, float y);
+    void Render(const Camera& camera, const Window& window);
 
     std::uint8_t m_State = 0;          // 0 idle
     std::vector<float> m_Meteors;      // falling meteors
@@ -71,6 +79,8 @@ public:
     void Initialize(World* world, Player* player, DayNightCycle* dayNight, SFXManager* sfx, FloatingTextSystem* texts,
                     const HostileSystems& hostiles);
     void Reset() {}
+    // Starts a swarm hunt; false when one is already running.
+    bool Trigger();
 
 private:
     World* m_World = nullptr;
@@ -88,6 +98,8 @@ public:
     void Initialize(World* world, Player* player, DayNightCycle* dayNight, Camera* camera, SFXManager* sfx,
                     FloatingTextSystem* texts, ParticleSystem* particles, ExplosionSystem* explosions);
     void Reset() {}
+    // Wakes the volcano with a 30 s ramp; false when it is already active.
+    bool Trigger();
 
 private:
     World* m_World = nullptr;

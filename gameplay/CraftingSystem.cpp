@@ -75,3 +75,12 @@ void CraftingSystem::ClearQAUnlocks() {
     qaUnlockAll = false;
     qaUnlocked.clear();
 }
+
+// Crafting itself comes with the crafting windows; until then nothing can be crafted.
+bool CraftingSystem::CanCraft(std::int32_t, const Inventory&) const { return false; }
+
+bool CraftingSystem::Craft(std::int32_t, Inventory&) { return false; }
+
+int CraftingSystem::CraftMax(std::int32_t, Inventory&) { return 0; }
+
+bool CraftingSystem::MeetsToolRequirement(std::int32_t, const Inventory&) const { return false; }

@@ -10,8 +10,10 @@
 #include <string>
 #include <vector>
 
+class Inventory;
+
 struct RecipeIngredient {
-    std::uint8_t item_id = 0;  // ItemId consumed
+    std::int32_t item_id = 0;  // ItemId consumed (a table value, so kept as read)
     std::int32_t count = 1;
 };
 
@@ -35,6 +37,15 @@ public:
     // Lifts the tool-tier requirement of one recipe (a developer-console aid); ingredients and the
     // station still apply. An id already lifted stays lifted once.
     void UnlockRecipeForQA(std::int32_t recipeId);
+    // The recipe exists, its tool requirement is met and the bag holds every ingredient.
+    bool CanCraft(std::int32_t recipeId, const Inventory& inventory) const;
+    // Takes the ingredients and adds the result; false when CanCraft fails.
+    bool Craft(std::int32_t recipeId, Inventory& inventory);
+    // Crafts the recipe as often as the bag allows, at most 1000 times; the number of crafts.
+    int CraftMax(std::int32_t recipeId, Inventory& inventory);
+    // The unlocks, a tier of 0 or less, or a carried or worn tool of the tier lift the requirement.
+    bool MeetsToolRequirement(std::int32_t recipeId, const Inventory& inventory) const;
+
     // Puts every tier requirement back: the unlock-all flag and the per-recipe lifts.
     void ClearQAUnlocks();
 

@@ -300,7 +300,8 @@ void DropSystem::SpawnMaterial(float x, float y, std::uint8_t material, std::int
     }
 }
 
-void DropSystem::SpawnAt(float x, float y, std::uint8_t item, std::int32_t count) {
+void DropSystem::SpawnAt(float x, float y, int savedItem, int count) {
+    const auto item = static_cast<std::uint8_t>(savedItem & 0xff);
     if (item == 0 || count <= 0) return;
     DropRecord& drop = m_Drops[static_cast<std::size_t>(TakeSlot(false))];
     drop.x = x;

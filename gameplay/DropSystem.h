@@ -71,8 +71,9 @@ public:
     void SpawnOne(float x, float y, std::uint8_t item);
     // Dug or looted material, subject to the material drop rule.
     void SpawnMaterial(float x, float y, std::uint8_t material, std::int32_t count);
-    // A drop at rest at exactly (x, y), as the save loader restores it; nothing for item 0 or count <= 0.
-    void SpawnAt(float x, float y, std::uint8_t item, std::int32_t count);
+    // A drop at rest at exactly (x, y), as the save loader restores it. The item is read from a
+    // file as an int and only its low 8 bits are an ItemId: nothing when they are 0 or count <= 0.
+    void SpawnAt(float x, float y, int item, int count);
 
     // Moves, attracts and collects; inventory may be null (collected drops then give nothing).
     void Update(float dt, const Player& player, World& world, Inventory* inventory);

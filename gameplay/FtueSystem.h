@@ -5,6 +5,11 @@
 // until they are, an event is noted nowhere and no tutorial ever runs.
 #pragma once
 
+class Camera;
+class Window;
+class World;
+struct ImDrawList;
+
 enum class FtueEvent {
     Dig,
     HotbarPick,
@@ -21,6 +26,33 @@ public:
         (void)event;
         (void)amount;
     }
+
+    // An event by its number, as the render pass reports the assembly steps (14 filled cells,
+    // 15 a canvas holding material 83, 16 an assembly placed).
+    void NotifyEvent(int eventId, float amount) {
+        (void)eventId;
+        (void)amount;
+    }
+
+    // One skinned goal line with its progress bar, drawn into the list.
+    static void DrawGoalRow(ImDrawList* drawList, float windowHeight, const char* text, float progress) {
+        (void)drawList;
+        (void)windowHeight;
+        (void)text;
+        (void)progress;
+    }
+
+    // The tutorial overlay.
+    void Render(const Camera& camera, const Window& window, float playerX, float playerY, const World& world) {
+        (void)camera;
+        (void)window;
+        (void)playerX;
+        (void)playerY;
+        (void)world;
+    }
+
+    // Forgets every completed step and starts the main tutorial again.
+    void Restart() {}
 
     // A tutorial is on screen and wants the Tab key for itself (held Tab skips it).
     bool IsRunning() const { return false; }

@@ -67,6 +67,7 @@ public:
     PostFxParams* GetBiomePreset(std::uint8_t biome);
 
     // Settings the tuning window and the application change at any time.
+    bool IsInitialized() const { return m_Initialized; }
     bool IsEnabled() const { return m_Enabled; }
     void SetEnabled(bool enabled) { m_Enabled = enabled; }
     float GetStrength() const { return m_Strength; }

@@ -12,6 +12,7 @@
 #include "core/ShaderProgram.h"
 #include "render/CabinRenderInfo.h"
 #include "render/ColoredRect.h"
+#include "render/CreatureRenderInfo.h"
 #include "render/CreatureSpriteSheet.h"
 #include "render/EagleSnareInfo.h"
 #include "render/HeldItemShapes.h"
@@ -126,6 +127,35 @@ public:
     void DrawCreatureSprite(CreatureSpriteId id, int row, float time, float fps, int facing, float x, float y,
                             float frameW, float frameH, float scale, const float viewProj[16], float flash, float fr,
                             float fg, float fb);
+
+    // The creature, boss, eagle and trophy drawers, each from the records its system built this
+    // frame. The creature drawers also queue the health bars of the creatures they draw.
+    void RenderEnemies(const std::vector<SlimeRenderInfo>& slimes, const Camera& camera, const Window& window);
+    void RenderBats(const std::vector<BatRenderInfo>& bats, const Camera& camera, const Window& window);
+    void RenderGloomgardenFlora(const std::vector<GloomgardenRenderInfo>& flora, const Camera& camera,
+                                const Window& window);
+    void RenderWorms(const std::vector<WormRenderInfo>& worms, const Camera& camera, const Window& window);
+    void RenderScorpions(const std::vector<ScorpionRenderInfo>& scorpions, const Camera& camera, const Window& window);
+    void RenderPhantoms(const std::vector<PhantomRenderInfo>& phantoms, const Camera& camera, const Window& window);
+    void RenderAlienDrones(const std::vector<AlienDroneRenderInfo>& drones, const Camera& camera, const Window& window);
+    void RenderVoidCrawlers(const std::vector<VoidCrawlerRenderInfo>& crawlers, const Camera& camera,
+                            const Window& window);
+    void RenderMeteoriteGolems(const std::vector<MeteoriteGolemRenderInfo>& golems, const Camera& camera,
+                               const Window& window);
+    void RenderAnimals(const std::vector<AnimalRenderInfo>& animals, const Camera& camera, const Window& window);
+    void RenderGuardian(const GuardianRenderInfo& boss, const Camera& camera, const Window& window);
+    void RenderSlimeKing(const SlimeKingRenderInfo& boss, const Camera& camera, const Window& window);
+    void RenderSpaceEye(const SpaceEyeRenderInfo& boss, const Camera& camera, const Window& window);
+    void RenderDeepShark(const DeepSharkRenderInfo& boss, const Camera& camera, const Window& window);
+    void RenderLeviathan(const LeviathanRenderInfo& boss, const Camera& camera, const Window& window);
+    void RenderColossus(const ColossusRenderInfo& boss, const Camera& camera, const Window& window);
+    void RenderSporeMother(const SporeMotherRenderInfo& boss, const Camera& camera, const Window& window);
+    // Nothing when the record is not visible.
+    void RenderEagle(const EagleRenderInfo& eagle, const Camera& camera, const Window& window);
+    // The bow's trajectory points, drawn as the aim preview above (the launch direction is not needed).
+    void RenderAimTrajectory(const std::vector<TrajectoryPoint>& points, float originX, float originY, float aimX,
+                             float aimY, float launchDirX, float launchDirY, const Camera& camera,
+                             const Window& window);
 
 private:
     bool CreatePrograms();

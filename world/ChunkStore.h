@@ -51,6 +51,8 @@ public:
 
     // Takes the generator over (the argument is left empty); chunks being built keep the old one.
     void SetGenerator(std::unique_ptr<WorldGenerator>& generator);
+    // The same, for a generator handed over as a temporary.
+    void SetGenerator(std::unique_ptr<WorldGenerator>&& generator) { SetGenerator(generator); }
     // Forgets every chunk, request and ready chunk.
     void Clear();
 

@@ -55,6 +55,8 @@ BiomeId BiomeAt(int x, std::uint64_t seed, float freq) {
     return kBandBiomes[band];
 }
 
+BiomeId BiomeAtPosition(float worldX, std::uint64_t seed, float freq) { return BiomeAt(FloorToInt(worldX), seed, freq); }
+
 float BiomeAmplitudeFactor(BiomeId biome) { return kAmplitudeFactors[static_cast<int>(biome)]; }
 
 BiomeRun ExtendBiomeRun(BiomeId biome, int c, std::uint64_t seed, float freq) {

@@ -35,6 +35,10 @@ struct BiomeRun {
 // The biome of column x. A frequency that is not a finite number above 0 samples the default scale.
 BiomeId BiomeAt(int x, std::uint64_t seed, float freq);
 
+// The biome under a world position such as the player's: its column is the floor of x, so a
+// position that is not a finite number still names a column (0 for NaN, the far edge for infinity).
+BiomeId BiomeAtPosition(float worldX, std::uint64_t seed, float freq);
+
 // How strongly the surface of a biome rises and falls (1 for the plain profile).
 float BiomeAmplitudeFactor(BiomeId biome);
 

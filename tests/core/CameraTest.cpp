@@ -119,3 +119,34 @@ TEST(CameraTest, ShakeIsCappedAndDecaysPerUpdate) {
     EXPECT_EQ(camera.m_ShakeY, 0.0f);
     EXPECT_EQ(camera.m_ShakeTime, 30.0f);  // kept at rest
 }
+
+// The overlays' projection scales by zoom and the UI scale together, leaves the shake out and is
+// the inverse of ScreenToWorld.
+TEST(CameraTest, WorldToScreenUsesZoomAndUiScaleWithoutShake) {
+    struct Case {
+        float zoom, uiScale, worldX, worldY, screenX, screenY;
+    };
+    const Case cases[] = {
+        {1.0f, 1.0f, 100.0f, 50.0f, 640.0f, 360.0f},     // the centre lands mid-screen
+        {2.0f, 1.0f, 110.0f, 45.0f, 660.0f, 350.0f},
+        {2.0f, 1.5f, 110.0f, 45.0f, 670.0f, 345.0f},     // a taller window scales the UI too
+        {0.5f, 2.0f, 90.0f, 70.0f, 630.0f, 380.0f},
+    };
+    for (const Case& c : cases) {
+        Camera camera;
+        camera.m_X = 100.0f;
+        camera.m_Y = 50.0f;
+        camera.SetZoom(c.zoom);
+        camera.m_PixelScale = c.uiScale;
+        camera.m_ShakeX = 7.0f;
+        camera.m_ShakeY = -3.0f;
+        float sx = 0.0f, sy = 0.0f;
+        camera.WorldToScreen(c.worldX, c.worldY, 1280, 720, sx, sy);
+        EXPECT_FLOAT_EQ(sx, c.screenX);
+        EXPECT_FLOAT_EQ(sy, c.screenY);
+        float wx = 0.0f, wy = 0.0f;
+        camera.ScreenToWorld(sx, sy, 1280, 720, wx, wy);
+        EXPECT_NEAR(wx, c.worldX, 1e-3f);
+        EXPECT_NEAR(wy, c.worldY, 1e-3f);
+    }
+}

@@ -8,7 +8,9 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
 #include <cstdio>
+#include <memory>
 #include <regex>
 #include <sstream>
 #include <thread>
@@ -140,6 +142,44 @@ TEST(LoggerTest, ConcurrentLinesAreNeverTornOrLost) {
         int good = 0;
         for (const std::string& line : lines) good += std::regex_match(line, whole) ? 1 : 0;
         return lines.size() == static_cast<size_t>(kThreads * kLinesEach) && good == kThreads * kLinesEach;
+    });
+}
+
+// Sinks run on every logging thread, and the editor console adds and removes its sink while the
+// chunk worker and the music thread log. The logger's lock covers the sink calls and the list: a
+// sink without a lock of its own sees one call at a time (the plain counter below is what
+// ThreadSanitizer would flag otherwise), and a sink is never called once RemoveSink has returned.
+TEST(LoggerTest, SinksComingAndGoingWhileThreadsLogSeeEveryLineOnce) {
+    InChildProcess([](const TempDir&) {
+        constexpr int kThreads = 4;
+        constexpr int kLinesEach = 2000;
+        int seen = 0;  // guarded by the logger alone
+        const int counter = Logger::AddSink([&seen](LogLevel, const std::string&, const std::string& message) {
+            if (message.rfind("worker ", 0) == 0) ++seen;
+        });
+        std::atomic<bool> done{false};
+        std::atomic<int> lateCalls{0};
+        std::thread churn([&] {
+            while (!done.load()) {
+                auto removed = std::make_shared<std::atomic<bool>>(false);
+                const int id = Logger::AddSink([removed, &lateCalls](LogLevel, const std::string&, const std::string&) {
+                    if (removed->load()) ++lateCalls;
+                });
+                Logger::RemoveSink(id);
+                removed->store(true);
+            }
+        });
+        std::vector<std::thread> threads;
+        for (int t = 0; t < kThreads; ++t) {
+            threads.emplace_back([t] {
+                for (int i = 0; i < kLinesEach; ++i) Logger::Log(LogLevel::TRACE, LogFormat("worker {} line {}", t, i));
+            });
+        }
+        for (std::thread& thread : threads) thread.join();
+        done.store(true);
+        churn.join();
+        Logger::RemoveSink(counter);
+        return seen == kThreads * kLinesEach && lateCalls.load() == 0;
     });
 }
 

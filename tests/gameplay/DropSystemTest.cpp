@@ -70,6 +70,31 @@ TEST_F(DropSystemTest, The1025thSpawnReplacesTheFirstAndSaysSo) {
     EXPECT_EQ(log.Count(LogLevel::WARN, "DropSystem: all 1024 drops are stacks; replacing 1x copper"), 1);
 }
 
+// Restored drops fill the ring as spawns do: the 1025th lies exactly where it was saved, in slot 0.
+TEST_F(DropSystemTest, The1025thRestoredDropOverwritesEntryZeroAtItsSavedPlace) {
+    for (int i = 0; i < DropSystem::kPoolSize; ++i) m_Drops.SpawnAt(10.0f + static_cast<float>(i), 20.0f, kCopper, 1);
+    m_Drops.SpawnAt(7.25f, 31.5f, kRawMeat, 70000);
+    const DropRecord& first = m_Drops.Drops()[0];
+    EXPECT_EQ(first.item, kRawMeat);
+    EXPECT_FLOAT_EQ(first.x, 7.25f);
+    EXPECT_FLOAT_EQ(first.y, 31.5f);
+    EXPECT_EQ(first.count, 65535);
+    EXPECT_FLOAT_EQ(first.vx, 0.0f);
+    EXPECT_FLOAT_EQ(first.pickupDelay, 0.2f);
+    EXPECT_EQ(m_Drops.Drops()[1].item, kCopper);
+    EXPECT_EQ(m_Drops.NextIndex(), 1);
+}
+
+// A saved item is an int; only its low byte names the item.
+TEST_F(DropSystemTest, ARestoredItemIsReadFromItsLowByte) {
+    m_Drops.SpawnAt(10.0f, 10.0f, 256, 5);        // low byte 0: nothing
+    m_Drops.SpawnAt(10.0f, 10.0f, -256, 5);
+    EXPECT_EQ(ActiveCount(), 0);
+    m_Drops.SpawnAt(10.0f, 10.0f, 256 + kRawMeat, 2);
+    EXPECT_EQ(m_Drops.Drops()[0].item, kRawMeat);
+    EXPECT_EQ(m_Drops.Drops()[0].count, 2);
+}
+
 TEST_F(DropSystemTest, DiggingDebrisNeverReplacesAStackThePlayerOwned) {
     for (int i = 0; i < DropSystem::kPoolSize; ++i) m_Drops.SpawnOne(10.0f, 10.0f, kRawMeat);
     LogCapture log;

@@ -271,6 +271,13 @@ TEST_F(PhysicsBodySystemTest, BadSizesAreRefused) {
     m_Bodies.PushBody(3, 10.0f);
 }
 
+TEST_F(PhysicsBodySystemTest, AGridWithNothingInItIsRefused) {
+    EXPECT_EQ(m_Bodies.SpawnBody({}, 1, 1, 10.0f, 10.0f, m_World.Get()), -1);
+    EXPECT_EQ(m_Bodies.SpawnBody(std::vector<std::uint8_t>(6, 0), 3, 2, 10.0f, 10.0f, m_World.Get()), -1);
+    EXPECT_EQ(m_Bodies.Count(), 0);
+    EXPECT_EQ(m_Bodies.SpawnBody({0, 0, kSlab, 0}, 2, 2, 10.0f, 10.0f, m_World.Get()), 0);
+}
+
 TEST_F(PhysicsBodySystemTest, ABodyByAChunkThatIsNotLoadedHoldsUntilItArrives) {
     // The slab rests at the bottom of chunk (0, 0) on a floor in the top row of chunk (0, 1).
     TestWorld world(0, 0, 0, 1);

@@ -159,3 +159,22 @@ TEST(BiomeMapTest, SitesAreWideSeparateRunsOfTheBiome) {
     EXPECT_TRUE(FindBiomeSites(BiomeId::Tundra, 0, kSeed, kFreq, 255, 3, 600).empty()) << "first probe is 256 away";
     EXPECT_TRUE(FindBiomeSites(BiomeId::Tundra, 0, kSeed, kFreq, 6400, 0, 600).empty());
 }
+
+// The render pass asks for the biome under the player's float x; a position that is not a number
+// (a body flung to infinity, a broken save) must still name a column rather than overflow a cast.
+TEST(BiomeMapTest, APositionIsTheColumnUnderItEvenWhenNotFinite) {
+    const float inf = std::numeric_limits<float>::infinity();
+    struct Case {
+        float x;
+        int column;
+    };
+    const Case cases[] = {
+        {10.75f, 10},       {-0.25f, -1},          {-3000.5f, -3001},
+        {std::nanf(""), 0}, {inf, INT32_MAX},      {-inf, INT32_MIN},
+        {3.0e12f, INT32_MAX},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.x);
+        EXPECT_EQ(BiomeAtPosition(c.x, kSeed, kFreq), BiomeAt(c.column, kSeed, kFreq));
+    }
+}
