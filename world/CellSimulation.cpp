@@ -213,7 +213,9 @@ public:
 
     void UpdateCell(int x, int y) {
         const Slot slot = At(x, y);
-        if (slot.chunk) UpdateCell(Here(slot, x, y));
+        if (!slot.chunk) return;
+        const Cell cell = slot.Get();
+        if (cell.material != kAir && cell.stamp != m_Stamp) UpdateCell(Here(slot, x, y), cell);
     }
     bool TryMove(int fromX, int fromY, int toX, int toY);
     bool Displaces(std::uint8_t mover, std::uint8_t target) const;
@@ -250,7 +252,8 @@ private:
         return slot.chunk ? CategoryOf(slot.Get().material) : kGas;
     }
 
-    void UpdateCell(const Here& here);
+    // The rules for a cell known to be neither air nor moved this step.
+    void UpdateCell(const Here& here, Cell cell);
     void UpdateExhaust(const Here& here, Cell cell);
     bool TouchesFlame(const Here& here) const;
     void UpdateLiquid(const Here& here, Cell cell);
@@ -352,7 +355,7 @@ void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
             m_SpanRests = false;  // not looked at: nothing is known of what it would do
             return;
         }
-        UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly));
+        UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly), cell);
     };
     constexpr int kWords = WorldChunk::kSize / 64;
     // The run's candidates as bits, built without a branch per cell: air and solids are then
@@ -383,9 +386,7 @@ void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
     }
 }
 
-inline void StepRules::UpdateCell(const Here& here) {
-    const Cell cell = here.self.Get();
-    if (cell.material == kAir || cell.stamp == m_Stamp) return;
+inline void StepRules::UpdateCell(const Here& here, Cell cell) {
     if (cell.material == kExhaust) {
         UpdateExhaust(here, cell);
         return;
@@ -536,8 +537,14 @@ inline bool StepRules::Slide(const Here& here, Cell cell, int side) {
     // A sideways move jumps over whatever it cannot displace; only a solid cell blocks the way.
     for (const int direction : {side, -side}) {
         for (int i = 1; i <= reach; ++i) {
-            if (MoveBeside(here, cell, i * direction, 0)) return true;
-            if (CategoryBeside(here, i * direction, 0) == kSolid) break;  // not loaded reads as gas
+            const Slot to = Beside(here, i * direction, 0);
+            if (!to.chunk) continue;  // reads as gas, but the mover cannot be written there
+            const Cell target = to.Get();
+            if (Displaces(cell.material, target.material)) {
+                Exchange(here.self, cell, to, target);
+                return true;
+            }
+            if (CategoryOf(target.material) == kSolid) break;
         }
     }
     return false;
@@ -561,7 +568,7 @@ inline bool StepRules::MoveTo(const Slot& from, Cell mover, const Slot& to) {
     return true;
 }
 
-void StepRules::Exchange(const Slot& from, Cell mover, const Slot& to, Cell target) {
+inline void StepRules::Exchange(const Slot& from, Cell mover, const Slot& to, Cell target) {
     mover.stamp = m_Stamp;
     target.stamp = m_Stamp;
     Put(to, mover);

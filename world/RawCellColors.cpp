@@ -4,6 +4,7 @@
 // round differently from the immediate writers and change a colour by one step.
 #include "world/RawCellColors.h"
 
+#include "world/CellColorMath.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/ShadeJitter.h"
@@ -86,19 +87,6 @@ void PaintSpecial(const Cell& cell, const RawCellTraits& t, int x, int y, std::u
     rgba[3] = t.rgba[3];
 }
 
-std::uint8_t Scale(std::uint8_t channel, float factor) {
-    return static_cast<std::uint8_t>(std::clamp(static_cast<float>(channel) * factor, 0.0f, 255.0f));
-}
-
-// A flat colour scaled by 1 + jitter x strength; a strength of 0 leaves it exact.
-void PaintPlain(const RawCellTraits& t, float jitter, std::uint8_t* rgba) {
-    const float factor = 1.0f + jitter * t.noise;
-    rgba[0] = Scale(t.rgba[0], factor);
-    rgba[1] = Scale(t.rgba[1], factor);
-    rgba[2] = Scale(t.rgba[2], factor);
-    rgba[3] = t.rgba[3];
-}
-
 // The jitter of 64 consecutive cells of a row: no table, no branch, so it runs as vector code.
 void WordJitter(int worldX0, int worldY, float* jitter) {
     for (int i = 0; i < kWordBits; ++i) jitter[i] = ShadeJitter(worldX0 + i, worldY);
@@ -124,6 +112,7 @@ const RawCellTraits* Traits() {
 
 void PaintRow(const Cell* cells, std::uint8_t* texels, const std::uint64_t* bits, int worldX0, int worldY) {
     const RawCellTraits* traits = Traits();
+    const WaterRowShade water(GetWaterStyle(), worldY);
     alignas(32) float jitter[kWordBits];
     for (int word = 0; word < 256 / kWordBits; ++word) {
         std::uint64_t marked = bits[word];
@@ -142,8 +131,11 @@ void PaintRow(const Cell* cells, std::uint8_t* texels, const std::uint64_t* bits
                 PaintSpecial(cell, t, worldX0 + lx, worldY, rgba);
                 continue;
             }
-            PaintPlain(t, dense ? jitter[i] : ShadeJitter(worldX0 + lx, worldY), rgba);
-            if (t.flags & kRawWater) ShadeWaterColor(worldY, cell.health, rgba[0], rgba[1], rgba[2]);
+            // A flat colour scaled by 1 + jitter x strength (a strength of 0 leaves it exact).
+            const float factor = 1.0f + (dense ? jitter[i] : ShadeJitter(worldX0 + lx, worldY)) * t.noise;
+            Texel4 colour = JitteredTexel(t.rgba, factor);
+            if (t.flags & kRawWater) colour = water.Apply(cell.health, colour);
+            StoreTexel(colour, rgba);
         }
     }
 }
