@@ -219,6 +219,9 @@ public:
     }
     bool TryMove(int fromX, int fromY, int toX, int toY);
     bool Displaces(std::uint8_t mover, std::uint8_t target) const;
+    // How many cells (0 .. 5) straight down a powder falls: through every cell it may displace,
+    // stopping at the first it may not or at a chunk that is not loaded.
+    int FallDepth(const Here& here, std::uint8_t mover) const;
 
 private:
     // The interior span [from, to] of row ly: passed over when it rests, else visited and its
@@ -290,6 +293,24 @@ private:
 
 inline bool StepRules::Displaces(std::uint8_t mover, std::uint8_t target) const {
     return ((*m_Displacement)[mover][target >> 6] >> (target & 63)) & 1u;
+}
+
+inline int StepRules::FallDepth(const Here& here, std::uint8_t mover) const {
+    const std::uint64_t* displaced = (*m_Displacement)[mover];  // the mover's row of the rule
+    const auto displaces = [displaced](std::uint8_t target) { return ((displaced[target >> 6] >> (target & 63)) & 1u) != 0; };
+    int fall = 0;
+    if (here.interior) {
+        // All five cells below lie in the same chunk: a column walk.
+        const Cell* column = here.self.cells + here.self.index;
+        while (fall < kMaxFall && displaces(column[(fall + 1) * WorldChunk::kSize].material)) ++fall;
+        return fall;
+    }
+    while (fall < kMaxFall) {
+        const Slot below = Beside(here, 0, fall + 1);
+        if (!below.chunk || !displaces(below.Get().material)) break;
+        ++fall;
+    }
+    return fall;
 }
 
 void StepRules::ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1) {
@@ -497,13 +518,8 @@ inline void StepRules::UpdatePowder(const Here& here, Cell cell) {
     }
 
     // It falls through everything it may displace, up to five cells, and swaps with the last.
-    Slot landing{nullptr, nullptr, 0};
-    for (int k = 1; k <= kMaxFall; ++k) {
-        const Slot below = Beside(here, 0, k);
-        if (!below.chunk || !Displaces(cell.material, below.Get().material)) break;
-        landing = below;
-    }
-    if (landing.chunk) {
+    if (const int fall = FallDepth(here, cell.material); fall > 0) {
+        const Slot landing = Beside(here, 0, fall);
         Exchange(here.self, cell, landing, landing.Get());
         return;
     }
