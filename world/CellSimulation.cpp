@@ -255,8 +255,9 @@ private:
         return slot.chunk ? CategoryOf(slot.Get().material) : kGas;
     }
 
-    // The rules for a cell known to be neither air nor moved this step.
-    void UpdateCell(const Here& here, Cell cell);
+    // The rules for a cell known to be neither air nor moved this step. Inlined into the scan:
+    // as a call, saving and restoring its registers cost a tenth of a visit.
+    [[gnu::always_inline]] void UpdateCell(const Here& here, Cell cell);
     void UpdateExhaust(const Here& here, Cell cell);
     bool TouchesFlame(const Here& here) const;
     void UpdateLiquid(const Here& here, Cell cell);
