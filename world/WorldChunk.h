@@ -149,6 +149,9 @@ private:
     // like any immediate paint's, is settled.
     enum class DeferredRule { Plain, Tinted };
     void Defer(int lx, int ly, DeferredRule rule);
+    // Whether the plain rule of PaintCell gives this cell the colour a raw write would paint:
+    // not fire (which a raw write makes glow), and air, water or an intact untinted cell.
+    static bool PaintsAsRawWrite(const Cell& cell, const RawCellTraits& t);
     // The texel of cell (lx, ly) painted now, which settles any mark it had.
     void SetTexel(int lx, int ly, const std::uint8_t rgb[3], std::uint8_t alpha) {
         if (m_HasMarks) m_Marks[static_cast<std::size_t>((lx + ly * kSize) >> 6)] &= ~(std::uint64_t{1} << (lx & 63));
