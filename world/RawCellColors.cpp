@@ -83,12 +83,6 @@ void WordJitter(int worldX0, int worldY, float* jitter) {
 
 namespace RawCellColors {
 
-const ChunkMaterials& Named() {
-    static const ChunkMaterials ids{MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("torch"),
-                                    MaterialDatabase::FindIdByName("fire")};
-    return ids;
-}
-
 void BuildTraits(RawCellTraits* traits) {
     const ChunkMaterials& named = Named();
     for (int id = 0; id < 256; ++id) {

@@ -17,6 +17,7 @@
 #pragma once
 
 #include "world/Cell.h"
+#include "world/MaterialDatabase.h"
 
 #include <cstdint>
 
@@ -43,7 +44,12 @@ struct ChunkMaterials {
 
 namespace RawCellColors {
 
-const ChunkMaterials& Named();
+// Inline: every cell write asks it.
+inline const ChunkMaterials& Named() {
+    static const ChunkMaterials ids{MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("torch"),
+                                    MaterialDatabase::FindIdByName("fire")};
+    return ids;
+}
 
 // The record of every id, current with the material table and the atlas (main thread).
 const RawCellTraits* Traits();

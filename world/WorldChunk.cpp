@@ -123,15 +123,6 @@ void WorldChunk::PaintTinted(int lx, int ly) {
     SetTexel(lx, ly, rgb, m.Alpha());
 }
 
-void WorldChunk::Defer(int lx, int ly, DeferredRule rule) {
-    const auto word = static_cast<std::size_t>((lx + ly * kSize) >> 6);
-    const std::uint64_t bit = std::uint64_t{1} << (lx & 63);
-    constexpr std::size_t kTinted = kCellCount / 64;
-    m_Deferred[word] = rule == DeferredRule::Plain ? m_Deferred[word] | bit : m_Deferred[word] & ~bit;
-    m_Deferred[kTinted + word] = rule == DeferredRule::Tinted ? m_Deferred[kTinted + word] | bit : m_Deferred[kTinted + word] & ~bit;
-    if (m_HasMarks) m_Marks[word] &= ~bit;
-}
-
 void WorldChunk::DeferPainting() {
     if (!m_Deferred) m_Deferred = std::make_unique<std::uint64_t[]>(2 * kCellCount / 64);
 }
@@ -276,11 +267,7 @@ void WorldChunk::PaintMarkedTexels() const {
     if (pictured && y1 >= 0) m_Pixels.MarkDirty(x0, y0, x1 + 1, y1 + 1);
 }
 
-void WorldChunk::PaintCell(int lx, int ly) {
-    if (m_Deferred) {
-        Defer(lx, ly, DeferredRule::Plain);
-        return;
-    }
+void WorldChunk::PaintCellNow(int lx, int ly) {
     const Cell& cell = CellAt(lx, ly);
     const Material& m = MaterialDatabase::Get(cell.material);
     const int x = m_ChunkX * kSize + lx;
