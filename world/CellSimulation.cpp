@@ -47,6 +47,10 @@ constexpr int kSolid = static_cast<int>(MaterialCategory::Solid);
 int s_Categories[256];
 // Whether the scan hands a cell of this material to the rules: liquids, powders and exhaust.
 std::uint8_t s_Moves[256];  // 1 or 0
+// Which rule a cell of this material follows, so that a visit asks one table instead of testing
+// the exhaust and fuel ids and then the category.
+enum CellRule : std::uint8_t { kRuleNone, kRuleLiquid, kRulePowder, kRuleExhaust, kRuleFuel };
+CellRule s_Rules[256];
 bool s_CacheBuilt = false;
 
 void EnsureCategoryCache() {
@@ -56,7 +60,11 @@ void EnsureCategoryCache() {
     for (int id = 0; id < 256; ++id) {
         const int category = s_Categories[id];
         s_Moves[id] = id != kAir && category != kSolid && (category != kGas || id == kExhaust) ? 1 : 0;
+        s_Rules[id] = category == kLiquid ? kRuleLiquid : category == kPowder ? kRulePowder : kRuleNone;
     }
+    s_Rules[kAir] = kRuleNone;
+    s_Rules[kExhaust] = kRuleExhaust;  // whatever its category
+    s_Rules[kFuel] = kRuleFuel;        // catches first, then moves by its category
     s_CacheBuilt = true;
 }
 
@@ -143,11 +151,13 @@ struct Here {
     int y;
     bool interior;
 
-    Here(const Slot& slot, int worldX, int worldY) : self(slot), x(worldX), y(worldY) {
-        const int lx = slot.index & (WorldChunk::kSize - 1);
-        const int ly = slot.index >> 8;
-        interior = lx >= kMaxSpread && lx < WorldChunk::kSize - kMaxSpread && ly >= 1 && ly < WorldChunk::kSize - kMaxFall;
-    }
+    Here(const Slot& slot, int worldX, int worldY)
+        : Here(slot, worldX, worldY, InteriorRow(slot.index >> 8) && InteriorColumn(slot.index & (WorldChunk::kSize - 1))) {}
+    // For a scan that knows whether its row is an interior one.
+    Here(const Slot& slot, int worldX, int worldY, bool inInterior) : self(slot), x(worldX), y(worldY), interior(inInterior) {}
+
+    static bool InteriorRow(int ly) { return ly >= 1 && ly < WorldChunk::kSize - kMaxFall; }
+    static bool InteriorColumn(int lx) { return lx >= kMaxSpread && lx < WorldChunk::kSize - kMaxSpread; }
 };
 
 // The material values the rules read, copied once per step from the table (which only the main
@@ -369,6 +379,7 @@ void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
     // when its turn comes. A cell that was not a candidate when its run began cannot become one:
     // every cell the rules write during a step carries the step's stamp, is air, or is the cell
     // being updated, which the scan has already passed.
+    const bool interiorRow = Here::InteriorRow(ly);
     const auto visit = [&](int lx) {
         const int index = lx + ly * WorldChunk::kSize;
         const Cell& cell = cells[index];
@@ -377,7 +388,7 @@ void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
             m_SpanRests = false;  // not looked at: nothing is known of what it would do
             return;
         }
-        UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly), cell);
+        UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly, interiorRow && Here::InteriorColumn(lx)), cell);
     };
     constexpr int kWords = WorldChunk::kSize / 64;
     // The run's candidates as bits, built without a branch per cell: air and solids are then
@@ -409,22 +420,26 @@ void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
 }
 
 inline void StepRules::UpdateCell(const Here& here, Cell cell) {
-    if (cell.material == kExhaust) {
-        UpdateExhaust(here, cell);
-        return;
-    }
-    if (cell.material == kFuel && TouchesFlame(here)) {
-        Put(here.self, {kExhaust, kFuelBurnTime, cell.structure, m_Stamp});
-        return;
-    }
-    switch (CategoryOf(cell.material)) {
-    case kLiquid:
+    switch (s_Rules[cell.material]) {
+    case kRuleLiquid:
         UpdateLiquid(here, cell);
         return;
-    case kPowder:
+    case kRulePowder:
         UpdatePowder(here, cell);
         return;
-    default:
+    case kRuleExhaust:
+        UpdateExhaust(here, cell);
+        return;
+    case kRuleFuel:
+        if (TouchesFlame(here)) {
+            Put(here.self, {kExhaust, kFuelBurnTime, cell.structure, m_Stamp});
+        } else if (CategoryOf(cell.material) == kLiquid) {
+            UpdateLiquid(here, cell);
+        } else if (CategoryOf(cell.material) == kPowder) {
+            UpdatePowder(here, cell);
+        }
+        return;
+    case kRuleNone:
         return;  // gas and solid cells stay where they are
     }
 }
