@@ -17,6 +17,7 @@
 #include "world/WaterStyle.h"
 
 #include <algorithm>
+#include <array>
 #include <cstdint>
 #include <cstring>
 
@@ -37,10 +38,12 @@ struct Texel4 {
 
 #if defined(__SSE2__)
 
-inline Texel4 LoadTexel(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    const __m128i bytes = _mm_cvtsi32_si128(static_cast<int>(r | (g << 8) | (b << 16) | (static_cast<unsigned>(a) << 24)));
+// Four bytes in the order red, green, blue, alpha.
+inline Texel4 LoadTexel(const std::uint8_t* rgba) {
+    int packed = 0;
+    std::memcpy(&packed, rgba, 4);
     const __m128i zero = _mm_setzero_si128();
-    return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(bytes, zero), zero))};
+    return {_mm_cvtepi32_ps(_mm_unpacklo_epi16(_mm_unpacklo_epi8(_mm_cvtsi32_si128(packed), zero), zero))};
 }
 
 // Held to [0, 255] and truncated toward zero, still as floats. max and min as the vector unit
@@ -70,8 +73,8 @@ inline Texel4 BlendRgb(Texel4 c, Texel4 target, float t) {
 
 #else
 
-inline Texel4 LoadTexel(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
-    return {{static_cast<float>(r), static_cast<float>(g), static_cast<float>(b), static_cast<float>(a)}};
+inline Texel4 LoadTexel(const std::uint8_t* rgba) {
+    return {{static_cast<float>(rgba[0]), static_cast<float>(rgba[1]), static_cast<float>(rgba[2]), static_cast<float>(rgba[3])}};
 }
 
 inline Texel4 ToBytes(Texel4 v) {
@@ -95,10 +98,23 @@ inline Texel4 BlendRgb(Texel4 c, Texel4 target, float t) {
 
 #endif
 
+inline Texel4 LoadTexel(std::uint8_t r, std::uint8_t g, std::uint8_t b, std::uint8_t a) {
+    const std::uint8_t rgba[4] = {r, g, b, a};
+    return LoadTexel(rgba);
+}
+
 // A flat colour scaled by a jitter factor, as bytes.
 inline Texel4 JitteredTexel(const std::uint8_t rgba[4], float factor) {
-    return ToBytes(ScaleRgb(LoadTexel(rgba[0], rgba[1], rgba[2], rgba[3]), factor));
+    return ToBytes(ScaleRgb(LoadTexel(rgba), factor));
 }
+
+// Foam shade s (0 .. 127) as the fraction s / 127 of the way to the foam colour: the same quotient
+// the division gives (both are correctly rounded), without a division per water cell.
+inline constexpr auto kFoamFractions = [] {
+    std::array<float, 128> fractions{};
+    for (int shade = 0; shade < 128; ++shade) fractions[static_cast<std::size_t>(shade)] = static_cast<float>(shade) / 127.0f;
+    return fractions;
+}();
 
 // Water's depth fade (sea water only) and foam for the cells of one world row: the fade depends
 // on the row alone, so a painter of a whole row works it out once.
@@ -120,7 +136,7 @@ public:
     Texel4 Apply(std::uint8_t state, Texel4 c) const {
         const bool ocean = (state & kOceanWaterBit) != 0;
         if (ocean && m_Fades) c = ToBytes(BlendRgb(c, m_SeaDeep, m_Depth));
-        const float foam = static_cast<float>(state & kWaterShadeMask) / 127.0f;
+        const float foam = kFoamFractions[state & kWaterShadeMask];
         if (foam > 0.0f) c = ToBytes(BlendRgb(c, ocean ? m_SeaFoam : m_FreshFoam, foam));
         return c;
     }
