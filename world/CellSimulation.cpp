@@ -658,7 +658,15 @@ void GrowChunk(ChunkNeighbourhood& near, WorldChunk& chunk, std::uint16_t steps)
     const int baseY = chunk.GetChunkY() * WorldChunk::kSize;
     const Cell* cells = chunk.Cells();
     const auto at = [&near](int x, int y) { return SlotIn(near.Find(x, y), ChunkNeighbourhood::IndexOf(x, y)); };
+    const auto roleBits = [&soil, cells](int i) { return static_cast<unsigned>(soil.roles[cells[i].material]); };
     for (int i = 0; i < WorldChunk::kCellCount; ++i) {
+        // Nearly every cell has no role: four at a time are passed over while none of them has
+        // one. A cell that acts writes itself, cells already passed, or later ones; a later one is
+        // read again when its group's or its own turn comes, so the pass still sees every change.
+        if ((i & 3) == 0 && (roleBits(i) | roleBits(i + 1) | roleBits(i + 2) | roleBits(i + 3)) == 0) {
+            i += 3;
+            continue;
+        }
         const std::uint8_t material = cells[i].material;
         const SoilRole role = soil.roles[material];
         if (role == SoilRole::None) continue;
