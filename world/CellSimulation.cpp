@@ -47,6 +47,10 @@ constexpr int kSolid = static_cast<int>(MaterialCategory::Solid);
 int s_Categories[256];
 // Whether the scan hands a cell of this material to the rules: liquids, powders and exhaust.
 std::uint8_t s_Moves[256];  // 1 or 0
+// Which rule a cell of this material follows, so that a visit asks one table instead of testing
+// the exhaust and fuel ids and then the category.
+enum CellRule : std::uint8_t { kRuleNone, kRuleLiquid, kRulePowder, kRuleExhaust, kRuleFuel };
+CellRule s_Rules[256];
 bool s_CacheBuilt = false;
 
 void EnsureCategoryCache() {
@@ -56,7 +60,11 @@ void EnsureCategoryCache() {
     for (int id = 0; id < 256; ++id) {
         const int category = s_Categories[id];
         s_Moves[id] = id != kAir && category != kSolid && (category != kGas || id == kExhaust) ? 1 : 0;
+        s_Rules[id] = category == kLiquid ? kRuleLiquid : category == kPowder ? kRulePowder : kRuleNone;
     }
+    s_Rules[kAir] = kRuleNone;
+    s_Rules[kExhaust] = kRuleExhaust;  // whatever its category
+    s_Rules[kFuel] = kRuleFuel;        // catches first, then moves by its category
     s_CacheBuilt = true;
 }
 
@@ -143,11 +151,13 @@ struct Here {
     int y;
     bool interior;
 
-    Here(const Slot& slot, int worldX, int worldY) : self(slot), x(worldX), y(worldY) {
-        const int lx = slot.index & (WorldChunk::kSize - 1);
-        const int ly = slot.index >> 8;
-        interior = lx >= kMaxSpread && lx < WorldChunk::kSize - kMaxSpread && ly >= 1 && ly < WorldChunk::kSize - kMaxFall;
-    }
+    Here(const Slot& slot, int worldX, int worldY)
+        : Here(slot, worldX, worldY, InteriorRow(slot.index >> 8) && InteriorColumn(slot.index & (WorldChunk::kSize - 1))) {}
+    // For a scan that knows whether its row is an interior one.
+    Here(const Slot& slot, int worldX, int worldY, bool inInterior) : self(slot), x(worldX), y(worldY), interior(inInterior) {}
+
+    static bool InteriorRow(int ly) { return ly >= 1 && ly < WorldChunk::kSize - kMaxFall; }
+    static bool InteriorColumn(int lx) { return lx >= kMaxSpread && lx < WorldChunk::kSize - kMaxSpread; }
 };
 
 // The material values the rules read, copied once per step from the table (which only the main
@@ -213,10 +223,15 @@ public:
 
     void UpdateCell(int x, int y) {
         const Slot slot = At(x, y);
-        if (slot.chunk) UpdateCell(Here(slot, x, y));
+        if (!slot.chunk) return;
+        const Cell cell = slot.Get();
+        if (cell.material != kAir && cell.stamp != m_Stamp) UpdateCell(Here(slot, x, y), cell);
     }
     bool TryMove(int fromX, int fromY, int toX, int toY);
     bool Displaces(std::uint8_t mover, std::uint8_t target) const;
+    // How many cells (0 .. 5) straight down a powder falls: through every cell it may displace,
+    // stopping at the first it may not or at a chunk that is not loaded.
+    int FallDepth(const Here& here, std::uint8_t mover) const;
 
 private:
     // The interior span [from, to] of row ly: passed over when it rests, else visited and its
@@ -250,7 +265,9 @@ private:
         return slot.chunk ? CategoryOf(slot.Get().material) : kGas;
     }
 
-    void UpdateCell(const Here& here);
+    // The rules for a cell known to be neither air nor moved this step. Inlined into the scan:
+    // as a call, saving and restoring its registers cost a tenth of a visit.
+    [[gnu::always_inline]] void UpdateCell(const Here& here, Cell cell);
     void UpdateExhaust(const Here& here, Cell cell);
     bool TouchesFlame(const Here& here) const;
     void UpdateLiquid(const Here& here, Cell cell);
@@ -287,6 +304,24 @@ private:
 
 inline bool StepRules::Displaces(std::uint8_t mover, std::uint8_t target) const {
     return ((*m_Displacement)[mover][target >> 6] >> (target & 63)) & 1u;
+}
+
+inline int StepRules::FallDepth(const Here& here, std::uint8_t mover) const {
+    const std::uint64_t* displaced = (*m_Displacement)[mover];  // the mover's row of the rule
+    const auto displaces = [displaced](std::uint8_t target) { return ((displaced[target >> 6] >> (target & 63)) & 1u) != 0; };
+    int fall = 0;
+    if (here.interior) {
+        // All five cells below lie in the same chunk: a column walk.
+        const Cell* column = here.self.cells + here.self.index;
+        while (fall < kMaxFall && displaces(column[(fall + 1) * WorldChunk::kSize].material)) ++fall;
+        return fall;
+    }
+    while (fall < kMaxFall) {
+        const Slot below = Beside(here, 0, fall + 1);
+        if (!below.chunk || !displaces(below.Get().material)) break;
+        ++fall;
+    }
+    return fall;
 }
 
 void StepRules::ScanChunk(WorldChunk& chunk, int lx0, int lx1, int ly0, int ly1) {
@@ -344,6 +379,7 @@ void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
     // when its turn comes. A cell that was not a candidate when its run began cannot become one:
     // every cell the rules write during a step carries the step's stamp, is air, or is the cell
     // being updated, which the scan has already passed.
+    const bool interiorRow = Here::InteriorRow(ly);
     const auto visit = [&](int lx) {
         const int index = lx + ly * WorldChunk::kSize;
         const Cell& cell = cells[index];
@@ -352,7 +388,7 @@ void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
             m_SpanRests = false;  // not looked at: nothing is known of what it would do
             return;
         }
-        UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly));
+        UpdateCell(Here(Slot{&chunk, cells, index}, baseX + lx, baseY + ly, interiorRow && Here::InteriorColumn(lx)), cell);
     };
     constexpr int kWords = WorldChunk::kSize / 64;
     // The run's candidates as bits, built without a branch per cell: air and solids are then
@@ -383,25 +419,27 @@ void StepRules::ScanRun(WorldChunk& chunk, int ly, int lx0, int lx1) {
     }
 }
 
-inline void StepRules::UpdateCell(const Here& here) {
-    const Cell cell = here.self.Get();
-    if (cell.material == kAir || cell.stamp == m_Stamp) return;
-    if (cell.material == kExhaust) {
-        UpdateExhaust(here, cell);
-        return;
-    }
-    if (cell.material == kFuel && TouchesFlame(here)) {
-        Put(here.self, {kExhaust, kFuelBurnTime, cell.structure, m_Stamp});
-        return;
-    }
-    switch (CategoryOf(cell.material)) {
-    case kLiquid:
+inline void StepRules::UpdateCell(const Here& here, Cell cell) {
+    switch (s_Rules[cell.material]) {
+    case kRuleLiquid:
         UpdateLiquid(here, cell);
         return;
-    case kPowder:
+    case kRulePowder:
         UpdatePowder(here, cell);
         return;
-    default:
+    case kRuleExhaust:
+        UpdateExhaust(here, cell);
+        return;
+    case kRuleFuel:
+        if (TouchesFlame(here)) {
+            Put(here.self, {kExhaust, kFuelBurnTime, cell.structure, m_Stamp});
+        } else if (CategoryOf(cell.material) == kLiquid) {
+            UpdateLiquid(here, cell);
+        } else if (CategoryOf(cell.material) == kPowder) {
+            UpdatePowder(here, cell);
+        }
+        return;
+    case kRuleNone:
         return;  // gas and solid cells stay where they are
     }
 }
@@ -496,13 +534,8 @@ inline void StepRules::UpdatePowder(const Here& here, Cell cell) {
     }
 
     // It falls through everything it may displace, up to five cells, and swaps with the last.
-    Slot landing{nullptr, nullptr, 0};
-    for (int k = 1; k <= kMaxFall; ++k) {
-        const Slot below = Beside(here, 0, k);
-        if (!below.chunk || !Displaces(cell.material, below.Get().material)) break;
-        landing = below;
-    }
-    if (landing.chunk) {
+    if (const int fall = FallDepth(here, cell.material); fall > 0) {
+        const Slot landing = Beside(here, 0, fall);
         Exchange(here.self, cell, landing, landing.Get());
         return;
     }
@@ -536,8 +569,14 @@ inline bool StepRules::Slide(const Here& here, Cell cell, int side) {
     // A sideways move jumps over whatever it cannot displace; only a solid cell blocks the way.
     for (const int direction : {side, -side}) {
         for (int i = 1; i <= reach; ++i) {
-            if (MoveBeside(here, cell, i * direction, 0)) return true;
-            if (CategoryBeside(here, i * direction, 0) == kSolid) break;  // not loaded reads as gas
+            const Slot to = Beside(here, i * direction, 0);
+            if (!to.chunk) continue;  // reads as gas, but the mover cannot be written there
+            const Cell target = to.Get();
+            if (Displaces(cell.material, target.material)) {
+                Exchange(here.self, cell, to, target);
+                return true;
+            }
+            if (CategoryOf(target.material) == kSolid) break;
         }
     }
     return false;
@@ -561,7 +600,7 @@ inline bool StepRules::MoveTo(const Slot& from, Cell mover, const Slot& to) {
     return true;
 }
 
-void StepRules::Exchange(const Slot& from, Cell mover, const Slot& to, Cell target) {
+inline void StepRules::Exchange(const Slot& from, Cell mover, const Slot& to, Cell target) {
     mover.stamp = m_Stamp;
     target.stamp = m_Stamp;
     Put(to, mover);
@@ -619,7 +658,15 @@ void GrowChunk(ChunkNeighbourhood& near, WorldChunk& chunk, std::uint16_t steps)
     const int baseY = chunk.GetChunkY() * WorldChunk::kSize;
     const Cell* cells = chunk.Cells();
     const auto at = [&near](int x, int y) { return SlotIn(near.Find(x, y), ChunkNeighbourhood::IndexOf(x, y)); };
+    const auto roleBits = [&soil, cells](int i) { return static_cast<unsigned>(soil.roles[cells[i].material]); };
     for (int i = 0; i < WorldChunk::kCellCount; ++i) {
+        // Nearly every cell has no role: four at a time are passed over while none of them has
+        // one. A cell that acts writes itself, cells already passed, or later ones; a later one is
+        // read again when its group's or its own turn comes, so the pass still sees every change.
+        if ((i & 3) == 0 && (roleBits(i) | roleBits(i + 1) | roleBits(i + 2) | roleBits(i + 3)) == 0) {
+            i += 3;
+            continue;
+        }
         const std::uint8_t material = cells[i].material;
         const SoilRole role = soil.roles[material];
         if (role == SoilRole::None) continue;

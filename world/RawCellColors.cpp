@@ -4,6 +4,7 @@
 // round differently from the immediate writers and change a colour by one step.
 #include "world/RawCellColors.h"
 
+#include "world/CellColorMath.h"
 #include "world/MaterialDatabase.h"
 #include "world/MaterialTextureAtlas.h"
 #include "world/ShadeJitter.h"
@@ -25,29 +26,7 @@ std::uint32_t s_AtlasRevision = 0;     // the atlas revision likewise
 bool s_Built = false;
 
 void Rebuild() {
-    const ChunkMaterials& named = RawCellColors::Named();
-    for (int id = 0; id < 256; ++id) {
-        const auto material = static_cast<std::uint8_t>(id);
-        const Material& m = MaterialDatabase::Get(material);
-        RawCellTraits& t = s_Traits[id];
-        t.rgba[0] = m.Red();
-        t.rgba[1] = m.Green();
-        t.rgba[2] = m.Blue();
-        t.rgba[3] = m.Alpha();
-        const bool jitters = m.colorNoise > 0.0f && m.Alpha() != 0;
-        t.noise = jitters ? m.colorNoise : 0.0f;
-        t.baseHealth = m.baseHealth;
-        t.flags = 0;
-        // An infinite strength has no exact vector form (0 x inf): such a material takes the
-        // record-free path, as do tiles, water and fire.
-        if (MaterialTextureAtlas::HasTile(id) || (jitters && !std::isfinite(m.colorNoise))) t.flags |= kRawTiled;
-        if (material != 0 && material == named.water) t.flags |= kRawWater;
-        if (material != 0 && material == named.fire) t.flags |= kRawFire;
-        const bool liquid = m.category == MaterialCategory::Liquid;
-        if (liquid) t.flags |= kRawLiquid;
-        const bool burns = material != 0 && (material == named.torch || material == named.fire);
-        if (liquid || m.category == MaterialCategory::Powder || burns) t.flags |= kRawWakes;
-    }
+    RawCellColors::BuildTraits(s_Traits);
     s_MaterialRevision = MaterialDatabase::Revision();
     s_AtlasRevision = MaterialTextureAtlas::Revision();
     s_Built = true;
@@ -77,25 +56,21 @@ void PaintSpecial(const Cell& cell, const RawCellTraits& t, int x, int y, std::u
         FireGlow(cell.health, rgba);
         return;
     }
+    std::uint32_t texel = 0;
+    if (!(t.flags & kRawWater) && MaterialTextureAtlas::TrySampleTexel(cell.material, x, y, texel)) {
+        // What CellColor would give, without the trip through the material record.
+        rgba[0] = static_cast<std::uint8_t>(texel);
+        rgba[1] = static_cast<std::uint8_t>(texel >> 8);
+        rgba[2] = static_cast<std::uint8_t>(texel >> 16);
+        rgba[3] = t.rgba[3];
+        return;
+    }
     const Material& m = MaterialDatabase::Get(cell.material);
     if (t.flags & kRawWater) {
         m.WaterCellColor(x, y, cell.health, rgba[0], rgba[1], rgba[2]);
     } else {
         m.CellColor(cell.material, x, y, rgba[0], rgba[1], rgba[2]);
     }
-    rgba[3] = t.rgba[3];
-}
-
-std::uint8_t Scale(std::uint8_t channel, float factor) {
-    return static_cast<std::uint8_t>(std::clamp(static_cast<float>(channel) * factor, 0.0f, 255.0f));
-}
-
-// A flat colour scaled by 1 + jitter x strength; a strength of 0 leaves it exact.
-void PaintPlain(const RawCellTraits& t, float jitter, std::uint8_t* rgba) {
-    const float factor = 1.0f + jitter * t.noise;
-    rgba[0] = Scale(t.rgba[0], factor);
-    rgba[1] = Scale(t.rgba[1], factor);
-    rgba[2] = Scale(t.rgba[2], factor);
     rgba[3] = t.rgba[3];
 }
 
@@ -108,10 +83,30 @@ void WordJitter(int worldX0, int worldY, float* jitter) {
 
 namespace RawCellColors {
 
-const ChunkMaterials& Named() {
-    static const ChunkMaterials ids{MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("torch"),
-                                    MaterialDatabase::FindIdByName("fire")};
-    return ids;
+void BuildTraits(RawCellTraits* traits) {
+    const ChunkMaterials& named = Named();
+    for (int id = 0; id < 256; ++id) {
+        const auto material = static_cast<std::uint8_t>(id);
+        const Material& m = MaterialDatabase::Get(material);
+        RawCellTraits& t = traits[id];
+        t.rgba[0] = m.Red();
+        t.rgba[1] = m.Green();
+        t.rgba[2] = m.Blue();
+        t.rgba[3] = m.Alpha();
+        const bool jitters = m.colorNoise > 0.0f && m.Alpha() != 0;
+        t.noise = jitters ? m.colorNoise : 0.0f;
+        t.baseHealth = m.baseHealth;
+        t.flags = 0;
+        // An infinite strength has no exact vector form (0 x inf): such a material takes the
+        // record-free path, as do tiles, water and fire.
+        if (MaterialTextureAtlas::HasTile(id) || (jitters && !std::isfinite(m.colorNoise))) t.flags |= kRawTiled;
+        if (material != 0 && material == named.water) t.flags |= kRawWater;
+        if (material != 0 && material == named.fire) t.flags |= kRawFire;
+        const bool liquid = m.category == MaterialCategory::Liquid;
+        if (liquid) t.flags |= kRawLiquid;
+        const bool burns = material != 0 && (material == named.torch || material == named.fire);
+        if (liquid || m.category == MaterialCategory::Powder || burns) t.flags |= kRawWakes;
+    }
 }
 
 const RawCellTraits* Traits() {
@@ -122,8 +117,9 @@ const RawCellTraits* Traits() {
     return s_Traits;
 }
 
-void PaintRow(const Cell* cells, std::uint8_t* texels, const std::uint64_t* bits, int worldX0, int worldY) {
-    const RawCellTraits* traits = Traits();
+void PaintRow(const RawCellTraits* traits, const Cell* cells, std::uint8_t* texels, const std::uint64_t* bits, int worldX0,
+              int worldY) {
+    const WaterRowShade water(GetWaterStyle(), worldY);
     alignas(32) float jitter[kWordBits];
     for (int word = 0; word < 256 / kWordBits; ++word) {
         std::uint64_t marked = bits[word];
@@ -142,8 +138,11 @@ void PaintRow(const Cell* cells, std::uint8_t* texels, const std::uint64_t* bits
                 PaintSpecial(cell, t, worldX0 + lx, worldY, rgba);
                 continue;
             }
-            PaintPlain(t, dense ? jitter[i] : ShadeJitter(worldX0 + lx, worldY), rgba);
-            if (t.flags & kRawWater) ShadeWaterColor(worldY, cell.health, rgba[0], rgba[1], rgba[2]);
+            // A flat colour scaled by 1 + jitter x strength (a strength of 0 leaves it exact).
+            const float factor = 1.0f + (dense ? jitter[i] : ShadeJitter(worldX0 + lx, worldY)) * t.noise;
+            Texel4 colour = JitteredTexel(t.rgba, factor);
+            if (t.flags & kRawWater) colour = water.Apply(cell.health, colour);
+            StoreTexel(colour, rgba);
         }
     }
 }

@@ -11,10 +11,13 @@
 // record lookup beyond that small one, and where a word of 64 texels is densely marked the jitter
 // of the whole word is hashed in one loop that the compiler turns into vector code.
 //
-// Main thread only: raw writes and their painting happen where the simulation runs.
+// The shared records (Traits) are main thread only: raw writes and their painting happen where
+// the simulation runs. A chunk being generated paints most of its cells by the same rule with
+// records of its own (BuildTraits), on whatever thread generates it.
 #pragma once
 
 #include "world/Cell.h"
+#include "world/MaterialDatabase.h"
 
 #include <cstdint>
 
@@ -41,13 +44,24 @@ struct ChunkMaterials {
 
 namespace RawCellColors {
 
-const ChunkMaterials& Named();
+// Inline: every cell write asks it.
+inline const ChunkMaterials& Named() {
+    static const ChunkMaterials ids{MaterialDatabase::FindIdByName("water"), MaterialDatabase::FindIdByName("torch"),
+                                    MaterialDatabase::FindIdByName("fire")};
+    return ids;
+}
 
-// The record of every id, current with the material table and the atlas.
+// The record of every id, current with the material table and the atlas (main thread).
 const RawCellTraits* Traits();
 
-// Paints the texels of one chunk row whose bits are set in `bits` (4 words, bit x of word x / 64)
-// from the row's cells; `worldX0`, `worldY` are the world position of the row's first cell.
-void PaintRow(const Cell* cells, std::uint8_t* texels, const std::uint64_t* bits, int worldX0, int worldY);
+// Fills the 256 records from the material table and the atlas as they are now. It only reads
+// them, as colouring a cell does, so any thread may call it.
+void BuildTraits(RawCellTraits* traits);
+
+// Paints, by the records `traits`, the texels of one chunk row whose bits are set in `bits`
+// (4 words, bit x of word x / 64) from the row's cells; `worldX0`, `worldY` are the world position
+// of the row's first cell.
+void PaintRow(const RawCellTraits* traits, const Cell* cells, std::uint8_t* texels, const std::uint64_t* bits, int worldX0,
+              int worldY);
 
 } // namespace RawCellColors

@@ -123,15 +123,6 @@ void WorldChunk::PaintTinted(int lx, int ly) {
     SetTexel(lx, ly, rgb, m.Alpha());
 }
 
-void WorldChunk::Defer(int lx, int ly, DeferredRule rule) {
-    const auto word = static_cast<std::size_t>((lx + ly * kSize) >> 6);
-    const std::uint64_t bit = std::uint64_t{1} << (lx & 63);
-    constexpr std::size_t kTinted = kCellCount / 64;
-    m_Deferred[word] = rule == DeferredRule::Plain ? m_Deferred[word] | bit : m_Deferred[word] & ~bit;
-    m_Deferred[kTinted + word] = rule == DeferredRule::Tinted ? m_Deferred[kTinted + word] | bit : m_Deferred[kTinted + word] & ~bit;
-    if (m_HasMarks) m_Marks[word] &= ~bit;
-}
-
 void WorldChunk::DeferPainting() {
     if (!m_Deferred) m_Deferred = std::make_unique<std::uint64_t[]>(2 * kCellCount / 64);
 }
@@ -139,17 +130,58 @@ void WorldChunk::DeferPainting() {
 void WorldChunk::PaintDeferred() {
     if (!m_Deferred) return;
     const std::unique_ptr<std::uint64_t[]> deferred = std::move(m_Deferred);
-    constexpr int kWords = kCellCount / 64;
-    for (int word = 0; word < kWords; ++word) {
-        const int ly = word >> 2;
-        const int x0 = (word & 3) * 64;
-        for (std::uint64_t bits = deferred[static_cast<std::size_t>(word)]; bits != 0; bits &= bits - 1) {
-            PaintCell(x0 + std::countr_zero(bits), ly);
+    // Nearly every generated cell shows its tile texel or jittered flat colour (water its depth and
+    // foam) with no wear and no tint: the raw writers' rule, which paints a row's cells together
+    // from a small record per material. Those cells go to the row painter; the rest (fire, which a
+    // raw write would make glow, worn and tinted cells) are painted one by one as before.
+    RawCellTraits traits[256];
+    RawCellColors::BuildTraits(traits);
+    const bool pictured = m_Pixels.GetWidth() == kSize && m_Pixels.GetHeight() == kSize;
+    std::uint8_t* texels = m_Pixels.MutableData();
+    constexpr int kWordsPerRow = kSize / 64;
+    constexpr std::size_t kTinted = kCellCount / 64;
+    int x0 = kSize, x1 = -1, y0 = kSize, y1 = -1;  // the rectangle the row painter painted, inclusive
+    for (int ly = 0; ly < kSize; ++ly) {
+        const Cell* row = &m_Cells[static_cast<std::size_t>(ly * kSize)];
+        std::uint64_t plain[kWordsPerRow] = {};
+        for (int w = 0; w < kWordsPerRow; ++w) {
+            const auto word = static_cast<std::size_t>(ly * kWordsPerRow + w);
+            for (std::uint64_t bits = deferred[word]; bits != 0; bits &= bits - 1) {
+                const int bit = std::countr_zero(bits);
+                const Cell& cell = row[w * 64 + bit];
+                if (pictured && PaintsAsRawWrite(cell, traits[cell.material])) {
+                    plain[w] |= std::uint64_t{1} << bit;
+                } else {
+                    PaintCell(w * 64 + bit, ly);
+                }
+            }
+            for (std::uint64_t bits = deferred[kTinted + word]; bits != 0; bits &= bits - 1) {
+                PaintTinted(w * 64 + std::countr_zero(bits), ly);
+            }
         }
-        for (std::uint64_t bits = deferred[static_cast<std::size_t>(kWords + word)]; bits != 0; bits &= bits - 1) {
-            PaintTinted(x0 + std::countr_zero(bits), ly);
+        int first = -1, last = -1;
+        for (int w = 0; w < kWordsPerRow; ++w) {
+            if (plain[w] == 0) continue;
+            if (first < 0) first = w * 64 + std::countr_zero(plain[w]);
+            last = w * 64 + 63 - std::countl_zero(plain[w]);
+            // Painted now, as an immediate paint would: any raw mark is settled.
+            if (m_HasMarks) m_Marks[static_cast<std::size_t>(ly * kWordsPerRow + w)] &= ~plain[w];
         }
+        if (first < 0) continue;
+        RawCellColors::PaintRow(traits, row, texels + ly * kSize * 4, plain, m_ChunkX * kSize, m_ChunkY * kSize + ly);
+        x0 = std::min(x0, first);
+        x1 = std::max(x1, last);
+        y0 = std::min(y0, ly);
+        y1 = ly;  // rows come in ascending order
     }
+    if (y1 >= 0) m_Pixels.MarkDirty(x0, y0, x1 + 1, y1 + 1);
+}
+
+bool WorldChunk::PaintsAsRawWrite(const Cell& cell, const RawCellTraits& t) {
+    if (t.flags & kRawFire) return false;
+    if (cell.material == 0 || (t.flags & kRawWater)) return true;
+    const bool worn = t.baseHealth > 0 && cell.health < t.baseHealth;
+    return !worn && cell.structure == 0;
 }
 
 void WorldChunk::SetWaterShade(int lx, int ly, std::uint8_t shade) {
@@ -223,7 +255,7 @@ void WorldChunk::PaintMarkedTexels() const {
             last = word * 64 + 63 - std::countl_zero(bits[word]);
         }
         if (pictured) {
-            RawCellColors::PaintRow(&m_Cells[static_cast<std::size_t>(ly * kSize)], texels + ly * kSize * 4, bits,
+            RawCellColors::PaintRow(RawCellColors::Traits(), &m_Cells[static_cast<std::size_t>(ly * kSize)], texels + ly * kSize * 4, bits,
                                     m_ChunkX * kSize, m_ChunkY * kSize + ly);
         }
         for (int word = 0; word < kWordsPerRow; ++word) bits[word] = 0;
@@ -235,11 +267,7 @@ void WorldChunk::PaintMarkedTexels() const {
     if (pictured && y1 >= 0) m_Pixels.MarkDirty(x0, y0, x1 + 1, y1 + 1);
 }
 
-void WorldChunk::PaintCell(int lx, int ly) {
-    if (m_Deferred) {
-        Defer(lx, ly, DeferredRule::Plain);
-        return;
-    }
+void WorldChunk::PaintCellNow(int lx, int ly) {
     const Cell& cell = CellAt(lx, ly);
     const Material& m = MaterialDatabase::Get(cell.material);
     const int x = m_ChunkX * kSize + lx;

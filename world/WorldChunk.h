@@ -141,14 +141,32 @@ public:
 private:
     static bool InChunk(int lx, int ly) { return lx >= 0 && ly >= 0 && lx < kSize && ly < kSize; }
     Cell& CellAt(int lx, int ly) { return m_Cells[static_cast<std::size_t>(lx + ly * kSize)]; }
-    // The texel of a cell as its four bytes call for: water shade, damage shading or structure tint.
-    void PaintCell(int lx, int ly);
+    // The texel of a cell as its four bytes call for: water shade, damage shading or structure tint;
+    // while painting is deferred, only noted. Inline: generation writes every cell through here.
+    void PaintCell(int lx, int ly) {
+        if (m_Deferred) {
+            Defer(lx, ly, DeferredRule::Plain);
+        } else {
+            PaintCellNow(lx, ly);
+        }
+    }
+    void PaintCellNow(int lx, int ly);
     // The texel of a cell that took a structure mark: the tint whatever its health.
     void PaintTinted(int lx, int ly);
     // While painting is deferred: cell (lx, ly) is painted by `rule` at the end, and its raw mark,
     // like any immediate paint's, is settled.
     enum class DeferredRule { Plain, Tinted };
-    void Defer(int lx, int ly, DeferredRule rule);
+    void Defer(int lx, int ly, DeferredRule rule) {
+        const auto word = static_cast<std::size_t>((lx + ly * kSize) >> 6);
+        const std::uint64_t bit = std::uint64_t{1} << (lx & 63);
+        constexpr std::size_t kTinted = kCellCount / 64;
+        m_Deferred[word] = rule == DeferredRule::Plain ? m_Deferred[word] | bit : m_Deferred[word] & ~bit;
+        m_Deferred[kTinted + word] = rule == DeferredRule::Tinted ? m_Deferred[kTinted + word] | bit : m_Deferred[kTinted + word] & ~bit;
+        if (m_HasMarks) m_Marks[word] &= ~bit;
+    }
+    // Whether the plain rule of PaintCell gives this cell the colour a raw write would paint:
+    // not fire (which a raw write makes glow), and air, water or an intact untinted cell.
+    static bool PaintsAsRawWrite(const Cell& cell, const RawCellTraits& t);
     // The texel of cell (lx, ly) painted now, which settles any mark it had.
     void SetTexel(int lx, int ly, const std::uint8_t rgb[3], std::uint8_t alpha) {
         if (m_HasMarks) m_Marks[static_cast<std::size_t>((lx + ly * kSize) >> 6)] &= ~(std::uint64_t{1} << (lx & 63));

@@ -471,3 +471,56 @@ TEST_F(WorldChunkTest, ARawWriteLeavesTheTexelARawWriteOnAFreshCellWouldPaint) {
         EXPECT_EQ(chunk.GetCell(30, 40).stamp, 4);
     }
 }
+
+TEST_F(WorldChunkTest, DeferredPaintingGivesEveryTexelImmediatePaintingGives) {
+    // Generation defers painting and paints most cells a row at a time by the raw writers' rule;
+    // fire, worn and tinted cells go the slow way. Each kind of cell, written the same way into a
+    // deferring and an immediate chunk, must come out the same, with tiles and without.
+    struct Write {
+        std::uint8_t material;
+        int health;     // -1: leave the base health
+        int structure;  // 0: none
+        int shade;      // -1: not water shading
+    };
+    const Write writes[] = {
+        {0, -1, 0, -1},            {kPlain, -1, 0, -1},        {kGrainy, -1, 0, -1},
+        {kBright, -1, 0, -1},      {kInvisible, -1, 0, -1},    {kSand, -1, 0, -1},
+        {kBedrock, -1, 0, -1},     {kFire, -1, 0, -1},         {kFire, 12, 0, -1},
+        {kPlain, 5, 0, -1},        {kPlain, 15, 0, -1},        {kGrainy, 25, 0, -1},
+        {kPlain, -1, kGreenTint, -1}, {kGrainy, 10, kGreenTint, -1}, {kPlain, -1, kNoTint, -1},
+        {kWater, -1, 0, 0x80 | 40}, {kWater, -1, 0, 90},       {kWater, -1, kGreenTint, 0x80 | 127},
+        {kSwamp, -1, 0, -1},       {kMagma, -1, 0, -1},        {kTorch, -1, 0, -1},
+    };
+    const auto write = [&writes](WorldChunk& chunk) {
+        constexpr int kCount = static_cast<int>(std::size(writes));
+        for (int ly = 0; ly < WorldChunk::kSize; ly += 3) {
+            for (int lx = 0; lx < WorldChunk::kSize; ++lx) {
+                const Write& w = writes[(lx + ly * 7) % kCount];
+                chunk.SetCell(lx, ly, w.material);
+                if (w.health >= 0) chunk.SetCellHealth(lx, ly, static_cast<std::uint8_t>(w.health));
+                if (w.structure != 0) chunk.SetCellStructure(lx, ly, static_cast<std::uint8_t>(w.structure));
+                if (w.shade >= 0) chunk.SetWaterShade(lx, ly, static_cast<std::uint8_t>(w.shade));
+            }
+        }
+    };
+    for (const bool tiled : {false, true}) {
+        SCOPED_TRACE(tiled ? "with tiles" : "without tiles");
+        TempDir dir;
+        {
+            ScopedWorkingDir in(dir.Path());
+            if (tiled) {
+                std::filesystem::create_directories("data/textures");
+                AtlasTestFiles::WriteGradientTile("data/textures/plain.png", 16, 16);
+                AtlasTestFiles::WriteGradientTile("data/textures/water.png", 16, 16);
+            }
+            MaterialTextureAtlas::Load();
+        }
+        WorldChunk immediate(-3, 2);
+        write(immediate);
+        WorldChunk deferred(-3, 2);
+        deferred.DeferPainting();
+        write(deferred);
+        deferred.PaintDeferred();
+        EXPECT_EQ(Picture(deferred), Picture(immediate));
+    }
+}
