@@ -5,6 +5,7 @@
 // declaration order and destroyed in reverse, the Window last.
 #pragma once
 
+#include "app/RenderStepTrace.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/StartupTrace.h"
@@ -176,6 +177,56 @@ private:
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
 
+    // The render pass (ApplicationRender.cpp: the frame and the world; ApplicationInterface.cpp:
+    // the user interface over it). Each call point names its step in m_RenderSteps first.
+    bool RenderStep(const char* name) { return m_RenderSteps.Step(name); }
+    void RenderInGame(float dt);
+    bool BeginPostProcessing();          // true when the frame is redirected into post-processing
+    void DrawSkyAndBackdrops(float dt);  // sky, backdrops and colour grade: Playing only
+    void DrawBackdrops(int biome, float depth, float dt);
+    void UpdateGrade(float dt, int biome, float depth);
+    int BiomeUnderPlayer() const;
+    void DrawWorldAndMatter();
+    void DrawPlayer(float dt);
+    void DrawCreatures();
+    void DrawBosses();
+    void DrawEffectsAndLight();
+    void DrawGodRays();
+    void EndPostProcessing();
+    void RenderSplashScene();
+    void DrawMainMenu();
+    void DrawLoadSessionScreen();
+    void BuildProjectileSprites();
+    void DrawAimTrajectory();
+    // The user interface over the world, in its drawing order.
+    void DrawInterface();
+    void DrawStationPrompts();
+    void DrawPlacementPreview();
+    void DrawHorsePanel();
+    void DrawTutorialOverlay();
+    void DrawRideStaminaBar();
+    void DrawHintBanner();
+    void DrawHorseWheel();
+    void DrawJournal();
+    void DrawPumpGauge();
+    void DrawMinimap();
+    void DrawSpaceOverlay();
+    void DrawDevConsole();
+    void DrawPostFxTuning();
+    void DrawUiRoot();
+    void DrawAssemblyPlacement();
+    void DrawOxygenHud();
+    void DrawBossFeedback();
+    void DrawAmuletPopup();
+    void DrawOptionsMenu();
+    void DrawCheckpointDialog();
+    void DrawAudioDialog();
+    void HandleCheckpointRequest();
+    void ApplyPlayStateTransition();
+    void DrawSleepFade();
+    void CloseStationWindows();
+    bool EatFood(std::uint8_t item);     // the game UI's eat callback; true when eaten
+
     // The systems the developer console's commands act on this frame.
     DevConsoleTargets DevConsoleTargetsForFrame();
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
@@ -327,4 +378,25 @@ private:
     std::vector<PointLight> m_FireplaceLights;  // this frame's fireplace lights (slimes and bats keep out)
     bool m_FogOffApplied = false;        // m_FogOff as the update last applied it
     float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off
+    // The render pass's own state and the flags its user interface reads.
+    RenderStepTrace m_RenderSteps;       // "ORVANE_TRACE_RENDER": the drawing steps of the frame
+    EditorPlayState m_PreviousPlayState = EditorPlayState::Editing;  // of the last game frame; starts Editing so
+                                         // the first Playing frame puts the creatures home
+    bool m_LoadSessionOpen = false;      // the main menu shows the load-session screen instead
+    bool m_JournalOpen = false;          // the expedition journal (J)
+    float m_HintTimer = 0.0f;            // seconds the hint banner stays up
+    std::string m_HintText;              // the hint banner's text
+    int m_HorseWheelTarget = -1;         // the horse whose command wheel is open; -1 none
+    bool m_CheckpointDialogOpen = false; // the named-checkpoint dialog
+    bool m_AudioDialogOpen = false;      // the audio settings dialog
+    bool m_OpenCheckpointRequest = false;  // Escape asked for the checkpoint dialog
+    float m_SleepFade = 0.0f;            // 0 awake, rising to 1 falling asleep, -1 .. 0 waking
+    struct AmuletPopup {                 // a felled Keeper's amulet waiting to be claimed
+        bool active = false;
+        int index = 0;                   // the Keeper, 0 .. 6
+        float timer = 0.0f;
+        float x = 0.0f;
+        float y = 0.0f;
+    };
+    AmuletPopup m_AmuletPopup;           // (the interface's own name: m_ClaimPopup)
 };
