@@ -16,7 +16,6 @@
 
 #include <SDL3/SDL.h>
 
-#include <cmath>
 
 namespace {
 

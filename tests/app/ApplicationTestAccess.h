@@ -111,5 +111,7 @@ public:
         app.m_OpenCheckpointRequest = true;
         app.m_SleepFade = 0.4f;
     }
+    static bool& ShowGameUi(Application& app) { return app.m_ShowGameUi; }
+    static int BiomeUnderPlayer(const Application& app) { return app.BiomeUnderPlayer(); }
 };
 

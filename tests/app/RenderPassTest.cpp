@@ -6,11 +6,16 @@
 #include "tests/app/ApplicationTestAccess.h"
 #include "tests/support/LogCapture.h"
 #include "gameplay/ToolDatabase.h"
+#include "core/FloatToInt.h"
+#include "worldgen/BasicWorldGenerator.h"
+#include "worldgen/BiomeMap.h"
+#include "worldgen/CaveWorldGenerator.h"
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <initializer_list>
+#include <limits>
 #include <string>
 #include <vector>
 
@@ -285,6 +290,34 @@ TEST_F(RenderPassTest, TraceLogsAGameFramesStepsOnlyWhenTheyChange) {
     EXPECT_NE(last->find("Application::ApplyPlayStateTransition, Application::DrawSleepFade, Renderer::EndFrame"),
               std::string::npos)
         << *last;
+}
+
+TEST_F(RenderPassTest, WithTheGameUiHiddenOnlyTheHudAndPlacementPreviewVanish) {
+    Access::GameMode(m_App) = true;
+    Access::OpenEveryOverlay(m_App, kPumpTool);
+    Access::ShowGameUi(m_App) = false;
+    const Steps steps = Frame(SceneState::InGame, EditorPlayState::Playing);
+    auto drawn = [&](const char* step) { return std::find(steps.begin(), steps.end(), step) != steps.end(); };
+    EXPECT_FALSE(drawn("EditorLayout::DrawGameUI"));
+    EXPECT_FALSE(drawn("Application::DrawPlacementPreview"));
+    for (const char* step : {"Application::DrawJournal", "Application::DrawBossFeedback", "Application::DrawOptionsMenu",
+                             "Application::DrawCheckpointDialog", "Application::DrawAudioDialog"}) {
+        EXPECT_TRUE(drawn(step)) << step;
+    }
+}
+
+TEST_F(RenderPassTest, BiomeUnderThePlayerComesFromTheCaveWorldAndSurvivesAWildPosition) {
+    const WorldGenSettings settings;
+    Access::WorldOf(m_App).SetGenerator(MakeCaveWorldGenerator(settings));
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    for (const float x : {10.7f, -3.2f, 5000.0f, nan, 1.0e30f, -std::numeric_limits<float>::infinity()}) {
+        Access::PlayerOf(m_App).x = x;
+        EXPECT_EQ(Access::BiomeUnderPlayer(m_App),
+                  static_cast<int>(BiomeAt(FloorToInt(x), settings.seed, settings.biomeNoiseFreq)))
+            << x;
+    }
+    Access::WorldOf(m_App).SetGenerator(std::make_unique<BasicWorldGenerator>());
+    EXPECT_EQ(Access::BiomeUnderPlayer(m_App), 0);
 }
 
 } // namespace
