@@ -380,12 +380,12 @@ private:
     float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off
     // The render pass's own state and the flags its user interface reads.
     RenderStepTrace m_RenderSteps;       // "ORVANE_TRACE_RENDER": the drawing steps of the frame
-    EditorPlayState m_PreviousPlayState = EditorPlayState::Editing;  // of the last game frame; starts Editing so
-                                         // the first Playing frame puts the creatures home
+    // The play state of the last game frame. It starts at Editing, so the first Playing frame
+    // puts the creatures home; front-end frames leave it alone.
+    EditorPlayState m_PreviousPlayState = EditorPlayState::Editing;
     bool m_LoadSessionOpen = false;      // the main menu shows the load-session screen instead
     bool m_JournalOpen = false;          // the expedition journal (J)
     float m_HintTimer = 0.0f;            // seconds the hint banner stays up
-    std::string m_HintText;              // the hint banner's text
     int m_HorseWheelTarget = -1;         // the horse whose command wheel is open; -1 none
     bool m_CheckpointDialogOpen = false; // the named-checkpoint dialog
     bool m_AudioDialogOpen = false;      // the audio settings dialog
@@ -398,5 +398,5 @@ private:
         float x = 0.0f;
         float y = 0.0f;
     };
-    AmuletPopup m_AmuletPopup;           // (the interface's own name: m_ClaimPopup)
+    AmuletPopup m_AmuletPopup;           // (m_ClaimPopup in the user interface's code)
 };
