@@ -7,9 +7,11 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <csignal>
 #include <sstream>
 #include <string>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -33,6 +35,14 @@ std::vector<std::string> LastRenderSteps(const std::string& log) {
 }
 
 bool Shirt(const Rgb& c) { return c[0] > 100 && c[1] < c[0] * 0.35 && c[2] < c[0] * 0.35; }
+
+int PlayerShirtPixels(const GameScreenshot& shot) {
+    int count = 0;
+    for (int y = shot.height / 2 - 80; y < shot.height / 2 + 80; ++y) {
+        for (int x = shot.width / 2 - 60; x < shot.width / 2 + 60; ++x) count += Shirt(shot.At(x, y)) ? 1 : 0;
+    }
+    return count;
+}
 
 } // namespace
 
@@ -67,8 +77,19 @@ TEST(RenderPassTest, TraceLogsTheFrameOrderAndTheSpawnShowsSkyGroundAndPlayer) {
         from = found + 1;
     }
 
-    const GameScreenshot shot = game.TakeScreenshot();
-    ASSERT_FALSE(shot.pixels.empty());
+    // Entering Play grants 2.5 s of grace, during which the player's body blinks: let it run out,
+    // and on a slow machine (the clock runs slower when frames are clamped) try a few pictures.
+    std::this_thread::sleep_for(std::chrono::seconds(3));
+    GameScreenshot shot;
+    int shirt = 0;
+    for (int attempt = 0; attempt < 6 && shirt <= 40; ++attempt) {
+        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+        shot = game.TakeScreenshot();
+        ASSERT_FALSE(shot.pixels.empty());
+        shirt = PlayerShirtPixels(shot);
+    }
+    // The player's red shirt in the middle of the picture.
+    EXPECT_GT(shirt, 40);
     const int w = shot.width, h = shot.height;
     // Noon sky in the top corners.
     for (const int x : {5, w - 6}) {
@@ -76,7 +97,7 @@ TEST(RenderPassTest, TraceLogsTheFrameOrderAndTheSpawnShowsSkyGroundAndPlayer) {
         EXPECT_GT(sky[2], 180) << x;
         EXPECT_GT(sky[2], sky[0] + 80) << x;
     }
-    // Terrain fills most of the bottom band: nothing there is sky blue.
+    // Terrain fills most of the bottom band: little there is sky blue.
     int ground = 0, total = 0;
     for (int y = h - 60; y < h - 5; y += 9) {
         for (int x = 5; x < w - 5; x += 13) {
@@ -86,12 +107,6 @@ TEST(RenderPassTest, TraceLogsTheFrameOrderAndTheSpawnShowsSkyGroundAndPlayer) {
         }
     }
     EXPECT_GT(ground, total * 3 / 4);
-    // The player's red shirt in the middle of the picture.
-    int shirt = 0;
-    for (int y = h / 2 - 80; y < h / 2 + 80; ++y) {
-        for (int x = w / 2 - 60; x < w / 2 + 60; ++x) shirt += Shirt(shot.At(x, y)) ? 1 : 0;
-    }
-    EXPECT_GT(shirt, 40);
 
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
