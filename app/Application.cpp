@@ -108,6 +108,9 @@ bool Application::Initialize() {
     double traceStartup = 0.0;
     ReadDeveloperNumber("ORVANE_TRACE_STARTUP", 0.0, 1.0, true, traceStartup);
     m_StartupTrace.Start(traceStartup != 0.0, began);
+    double traceRender = 0.0;
+    ReadDeveloperNumber("ORVANE_TRACE_RENDER", 0.0, 1.0, true, traceRender);
+    m_RenderSteps.SetLogging(traceRender != 0.0);
     m_StartupTrace.Step(1);
     Logger::Log(LogLevel::INFO, "=== Orvane Engine v0.1.0 ===");
     m_StartupTrace.Step(2);

@@ -5,6 +5,7 @@
 // declaration order and destroyed in reverse, the Window last.
 #pragma once
 
+#include "app/RenderStepTrace.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/StartupTrace.h"
@@ -204,6 +205,54 @@ private:
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
 
+    // The render pass (ApplicationRender.cpp: the frame and the world; ApplicationInterface.cpp:
+    // the user interface over it). Each call point names its step in m_RenderSteps first.
+    bool RenderStep(const char* name) { return m_RenderSteps.Step(name); }
+    void RenderInGame(float dt);
+    bool BeginPostProcessing();          // true when the frame is redirected into post-processing
+    void DrawSkyAndBackdrops(float dt);  // sky, backdrops and colour grade: Playing only
+    void DrawBackdrops(int biome, float depth, float dt);
+    void UpdateGrade(float dt, int biome, float depth);
+    void DrawWorldAndMatter();
+    void DrawPlayer(float dt);
+    void DrawCreatures();
+    void DrawBosses();
+    void DrawEffectsAndLight();
+    void DrawGodRays();
+    void EndPostProcessing();
+    void RenderSplashScene();
+    void DrawMainMenu();
+    void DrawLoadSessionScreen();
+    void BuildProjectileSprites();
+    void DrawAimTrajectory();
+    // The user interface over the world, in its drawing order.
+    void DrawInterface();
+    void DrawStationPrompts();
+    void DrawPlacementPreview();
+    void DrawHorsePanel();
+    void DrawTutorialOverlay();
+    void DrawRideStaminaBar();
+    void DrawHintBanner();
+    void DrawHorseWheel();
+    void DrawJournal();
+    void DrawPumpGauge();
+    void DrawMinimap();
+    void DrawSpaceOverlay();
+    void DrawDevConsole();
+    void DrawPostFxTuning();
+    void DrawUiRoot();
+    void DrawAssemblyPlacement();
+    void DrawOxygenHud();
+    void DrawBossFeedback();
+    void DrawAmuletPopup();
+    void DrawOptionsMenu();
+    void DrawCheckpointDialog();
+    void DrawAudioDialog();
+    void HandleCheckpointRequest();
+    void ApplyPlayStateTransition();
+    void DrawSleepFade();
+    void CloseStationWindows();
+
     // The systems the developer console's commands act on this frame.
     DevConsoleTargets DevConsoleTargetsForFrame();
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
@@ -400,4 +449,15 @@ private:
     float m_PumpAmount = 0.0f;           // the liquid pump's tank
     std::uint8_t m_PumpMaterial = 0;     // the liquid in it; 0 empty
     float m_SleepFade = 0.0f;            // 0.01 .. 1 falling asleep, -1 while the clock jumps, back to 0
+    // The render pass's own state and the flags its user interface reads.
+    RenderStepTrace m_RenderSteps;       // "ORVANE_TRACE_RENDER": the drawing steps of the frame
+    // The play state of the last game frame. It starts at Editing, so the first Playing frame
+    // puts the creatures home; front-end frames leave it alone.
+    EditorPlayState m_PreviousPlayState = EditorPlayState::Editing;
+    bool m_LoadSessionOpen = false;      // the main menu shows the load-session screen instead
+    bool m_JournalOpen = false;          // the expedition journal (J)
+    int m_HorseWheelTarget = -1;         // the horse whose command wheel is open; -1 none
+    bool m_CheckpointDialogOpen = false; // the named-checkpoint dialog
+    bool m_AudioDialogOpen = false;      // the audio settings dialog
+    bool m_OpenCheckpointRequest = false;  // Escape asked for the checkpoint dialog
 };

@@ -47,3 +47,11 @@ PlayerDrawState MakePlayerDrawState(const Player& player, const Inventory& inven
     state.gear = gear;
     return state;
 }
+
+float GearFuelFraction(const Inventory& inventory, std::uint8_t item, bool inUse) {
+    if (!inUse) return 1.0f;
+    for (const InventorySlot& slot : inventory.slots) {
+        if (slot.item == item && !slot.IsEmpty() && slot.durability >= 0.0f) return slot.durability / 100.0f;
+    }
+    return 1.0f;
+}

@@ -6,6 +6,8 @@
 
 #include "render/PlayerDrawState.h"
 
+#include <cstdint>
+
 class Inventory;
 class Player;
 
@@ -16,3 +18,13 @@ constexpr int kLegsSlot = 4;
 constexpr int kShoesSlot = 5;
 
 PlayerDrawState MakePlayerDrawState(const Player& player, const Inventory& inventory, const PlayerGear& gear);
+
+// The wearable vehicle items whose durability is their fuel.
+constexpr std::uint8_t kGliderItem = 135;
+constexpr std::uint8_t kRocketSledItem = 138;
+constexpr std::uint8_t kJetpackItem = 146;
+constexpr std::uint8_t kRocketItem = 148;
+
+// The fuel left in a piece of gear, 0 .. 1: 1.0 while it is not in use; in use, the durability /
+// 100 of the first bag slot holding that item whose durability is tracked, 1.0 when there is none.
+float GearFuelFraction(const Inventory& inventory, std::uint8_t item, bool inUse);

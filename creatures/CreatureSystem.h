@@ -67,6 +67,35 @@ public:
         return true;
     }
 
+    // Entering Play puts every creature back where it was spawned, whole and at rest, so a test
+    // run in the editor starts from the scene as it was laid out. Kinds with more state hide this.
+    void ResetAll() {
+        for (Record& creature : m_Entities) {
+            creature.x = creature.homeX;
+            creature.y = creature.homeY;
+            creature.hp = creature.maxHp;
+            creature.alive = true;
+            creature.vx = creature.vy = 0.0f;
+            creature.hitFlash = creature.animTime = 0.0f;
+            creature.chill = creature.burn = creature.burnTick = 0.0f;
+        }
+        m_DeathQueue.clear();
+    }
+
+    // Ends a swarm hunt: the hunters become ordinary creatures of their kind.
+    void ClearHunterFlags() {
+        for (Record& creature : m_Entities) creature.hunter = false;
+    }
+
+    // The live creatures as the drawers read them; built and freed once a frame.
+    std::vector<Record> BuildRenderList() const {
+        std::vector<Record> list;
+        for (const Record& creature : m_Entities) {
+            if (creature.alive) list.push_back(creature);
+        }
+        return list;
+    }
+
     void SetFloatingTexts(FloatingTextSystem* texts) { m_FloatingTexts = texts; }
 
     const std::vector<Record>& Entities() const { return m_Entities; }

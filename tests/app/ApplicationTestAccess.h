@@ -79,5 +79,39 @@ public:
                 &app.m_VoidCrawlers, &app.m_MeteoriteGolems, &app.m_Animals, &app.m_Plants, &app.m_DayNight,
                 &app.m_Lighting, &app.m_GodRays, &app.m_Weather, &app.m_Player};
     }
+    // The render pass, run without a GL context: its steps are recorded, nothing is drawn.
+    static void RenderDry(Application& app, float dt) {
+        app.m_RenderSteps.SetDrawing(false);
+        app.Render(dt);
+    }
+    static RenderStepTrace& RenderSteps(Application& app) { return app.m_RenderSteps; }
+    static void SetScene(Application& app, int state) { app.m_SceneState = static_cast<SceneState>(state); }
+    static void SetPlay(Application& app, EditorPlayState play) { app.m_EditorPlayState = play; }
+    static bool& GameMode(Application& app) { return app.m_GameMode; }
+    static bool& LoadSessionOpen(Application& app) { return app.m_LoadSessionOpen; }
+    static float& SleepFade(Application& app) { return app.m_SleepFade; }
+    struct Hostiles {
+        EnemySystem& slimes; BatSystem& bats; WormSystem& worms; ScorpionSystem& scorpions; PhantomSystem& phantoms;
+        AlienDroneSystem& alienDrones; VoidCrawlerSystem& voidCrawlers; MeteoriteGolemSystem& golems;
+    };
+    static Hostiles HostilesOf(Application& app) {
+        return {app.m_Slimes, app.m_Bats, app.m_Worms, app.m_Scorpions, app.m_Phantoms, app.m_AlienDrones,
+                app.m_VoidCrawlers, app.m_MeteoriteGolems};
+    }
+    // Every condition of the interface over the world switched on (a pump in hand, a drawn bow...).
+    static void OpenEveryOverlay(Application& app, std::uint8_t pumpTool) {
+        app.m_Gear.bowDrawn = true;
+        app.m_HintTimer = 3.0f;
+        app.m_HorseWheelTarget = 0;
+        app.m_JournalOpen = true;
+        app.m_HeldTool = pumpTool;
+        app.m_PostFxTuningOpen = true;
+        app.m_AmuletPopup.active = true;
+        app.m_CheckpointDialogOpen = true;
+        app.m_AudioDialogOpen = true;
+        app.m_OpenCheckpointRequest = true;
+        app.m_SleepFade = 0.4f;
+    }
+    static bool& ShowGameUi(Application& app) { return app.m_ShowGameUi; }
 };
 

@@ -53,3 +53,20 @@ TEST(PlayerDrawInputsTest, CopiesTheBodyTheWornPiecesAndTheHeldTool) {
     EXPECT_EQ(empty.toolId, 0);
     EXPECT_FALSE(empty.heldIsTool);
 }
+
+TEST(PlayerDrawInputsTest, GearFuelIsTheFirstTrackedSlotOfThatItemWhileInUse) {
+    Inventory bag;
+    bag.slots[3] = {kJetpackItem, 1, -1.0f};  // untracked: skipped
+    bag.slots[7] = {kJetpackItem, 1, 40.0f};  // the first tracked one
+    bag.slots[9] = {kJetpackItem, 1, 90.0f};
+    bag.slots[12] = {kRocketItem, 1, -1.0f};
+    bag.slots[20] = {kGliderItem, 1, 0.0f};   // spent but tracked
+    struct Case {
+        std::uint8_t item;
+        bool inUse;
+        float fraction;
+    };
+    const Case cases[] = {{kJetpackItem, true, 0.4f},   {kJetpackItem, false, 1.0f}, {kRocketItem, true, 1.0f},
+                          {kRocketSledItem, true, 1.0f}, {kGliderItem, true, 0.0f}, {kGliderItem, false, 1.0f}};
+    for (const Case& c : cases) EXPECT_FLOAT_EQ(GearFuelFraction(bag, c.item, c.inUse), c.fraction) << int(c.item);
+}

@@ -77,7 +77,8 @@ void AimTo(GameProcess& game, int side) {
 
 void StartCourse(GameProcess& game) {
     ASSERT_TRUE(game.Start({}, {{"ORVANE_TEST_SCENARIO", "player-course"}, {"ORVANE_ZOOM", "8"}, {"ORVANE_FOG_OFF", "1"}}));
-    ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course after 2s")) << game.Log();
+    // Past the 2.5 s of grace the first played frame grants, while which the body blinks.
+    ASSERT_TRUE(game.WaitForLogLine("[Scenario] player-course after 3s")) << game.Log();
     ASSERT_NE(game.WaitForWindow(), 0u);
     AimTo(game, 1);
 }

@@ -91,9 +91,9 @@ TEST_F(LiquidRendererGlTest, AddsTheCappedShimmerNearClustersAndNothingFarFromTh
             }
             if (At(px, py, 0) > 0) ++lit;
             // A pixel whose every point lies 18 or more units from both centres stays black.
-            bool far = true;
-            for (const LiquidCluster& cl : clusters) far = far && std::hypot(x - cl.x, y - cl.y) >= 18.0f + 0.75f;
-            if (far) {
+            bool outOfReach = true;
+            for (const LiquidCluster& cl : clusters) outOfReach = outOfReach && std::hypot(x - cl.x, y - cl.y) >= 18.0f + 0.75f;
+            if (outOfReach) {
                 for (int c = 0; c < 3; ++c) ASSERT_EQ(At(px, py, c), 0) << px << "," << py;
             }
         }

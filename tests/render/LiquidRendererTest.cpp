@@ -63,9 +63,9 @@ TEST(LiquidRendererTest, NothingEighteenUnitsAwayAndNeverMoreThanTheCap) {
                 EXPECT_LE(rgba[3], LiquidRenderer::kMaxAlpha);
                 EXPECT_GE(rgba[3], 0.0f);
                 highest = std::max(highest, rgba[3]);
-                bool far = true;
-                for (const LiquidCluster& c : clusters) far = far && std::hypot(x - c.x, y - c.y) >= 18.0f;
-                if (far) {
+                bool outOfReach = true;
+                for (const LiquidCluster& c : clusters) outOfReach = outOfReach && std::hypot(x - c.x, y - c.y) >= 18.0f;
+                if (outOfReach) {
                     EXPECT_EQ(rgba[3], 0.0f) << x << "," << y;
                     EXPECT_EQ(rgba[0], 0.0f) << x << "," << y;
                 }
