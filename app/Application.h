@@ -301,7 +301,7 @@ private:
     double m_FrameTraceMs = 0.0;         // "ORVANE_FRAME_TRACE": frames slower than this are logged; 0 = off
     std::uint64_t m_PresentStart = 0;    // counter value when the render pass began presenting (UI, swap)
     long long m_TraceCpuStart = 0;       // std::clock() when the traced frame began
-    std::uint8_t m_HeldTool = 0;         // ToolDatabase id of the tool in hand; 0 is the bare hand
+    std::uint8_t m_CurrentTool = 0;      // ToolDatabase id of the tool in hand (m_HeldToolId); 0 is the bare hand
     WorldViewOverlays m_Overlays;        // chunk grid and debug view of the world renderer
     SpriteManager m_SpriteManager;       // the scene's destructible props
     Player m_Player;                     // the player body

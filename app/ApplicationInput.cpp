@@ -218,7 +218,7 @@ void Application::UpdateAimPoint() {
     float worldY = 0.0f;
     m_Camera.ScreenToWorld(m_Input.m_MouseX, m_Input.m_MouseY, m_Window.GetWidth(), m_Window.GetHeight(), worldX, worldY);
     m_Player.AimAt(worldX, worldY);
-    const ToolDef& tool = ToolDatabase::Get(m_HeldTool);
+    const ToolDef& tool = ToolDatabase::Get(m_CurrentTool);
     if (tool.type == ToolType::Bow) {
         // A bow is aimed by pulling back: the body faces away from the cursor.
         const float away = m_Player.x - worldX;
@@ -258,12 +258,12 @@ void Application::UpdateHotbarKeys() {
 
 void Application::UpdateHeldTool() {
     const int active = m_Inventory.activeSlot;
-    m_HeldTool = 0;
+    m_CurrentTool = 0;
     if (active < 0 || active >= Inventory::kSlotCount) return;  // a damaged save may point anywhere
     const InventorySlot& slot = m_Inventory.slots[static_cast<std::size_t>(active)];
     if (slot.item < ItemRegistry::kFirstItemId || slot.count < 1) return;
     const ItemInfo& info = ItemRegistry::GetItemInfo(slot.item);
-    if (info.isTool) m_HeldTool = info.toolId;
+    if (info.isTool) m_CurrentTool = info.toolId;
 }
 
 void Application::UpdateHotbarWheel() {

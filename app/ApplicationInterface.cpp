@@ -34,7 +34,7 @@ void Application::DrawInterface() {
     if (playing && m_HintTimer > 0.0f) DrawHintBanner();                 //  6 foreground list
     if (playing && m_HorseWheelTarget >= 0) DrawHorseWheel();            //  7
     if (playing && m_JournalOpen) DrawJournal();                         //  8 its own window
-    if (playing && m_HeldTool != 0 && ToolDatabase::Get(m_HeldTool).type == ToolType::Pump) DrawPumpGauge();  // 9
+    if (playing && m_CurrentTool != 0 && ToolDatabase::Get(m_CurrentTool).type == ToolType::Pump) DrawPumpGauge();  // 9
     DrawMinimap();                                                       // 10 decides for itself
     if (playing) DrawSpaceOverlay();                                     // 11 background list
     if (playing) DrawDevConsole();                                       // 12 its own window

@@ -36,7 +36,7 @@ bool Application::SwingAllowed(const UiCapture& capture) const {
     // No animal or eagle can be ridden and no vehicle boarded yet, and the assembly canvas is
     // never stamped into the world: the mouse and the tool decide.
     return m_EditorPlayState == EditorPlayState::Playing && !capture.wantsMouse && m_Input.IsMouseDown(kLeftButton) &&
-           Swings(ToolDatabase::Get(m_HeldTool).type);
+           Swings(ToolDatabase::Get(m_CurrentTool).type);
 }
 
 void Application::UpdateSwing(float dt, const UiCapture& capture) {
@@ -46,7 +46,7 @@ void Application::UpdateSwing(float dt, const UiCapture& capture) {
         return;
     }
 
-    ToolDef tool = ToolDatabase::Get(m_HeldTool);
+    ToolDef tool = ToolDatabase::Get(m_CurrentTool);
     const int active = m_Inventory.activeSlot;
     const bool toolInHand = active >= 0 && active < Inventory::kSlotCount &&
                             m_Inventory.slots[static_cast<std::size_t>(active)].item >= ItemRegistry::kFirstItemId &&
@@ -103,7 +103,7 @@ void Application::DigAtAim(const ToolDef& tool, float dt) {
 }
 
 void Application::WearHeldTool(float dt) {
-    if (m_HeldTool == 0 || !(ToolDatabase::Get(m_HeldTool).max_durability > 0.0f)) return;
+    if (m_CurrentTool == 0 || !(ToolDatabase::Get(m_CurrentTool).max_durability > 0.0f)) return;
     const int active = m_Inventory.activeSlot;
     if (active < 0 || active >= Inventory::kSlotCount) return;
     const InventorySlot& slot = m_Inventory.slots[static_cast<std::size_t>(active)];
@@ -113,7 +113,7 @@ void Application::WearHeldTool(float dt) {
     m_Particles.EmitSmallMaterialBurst(m_Player.aimX, m_Player.aimY, 0);
     m_Particles.EmitDustPuff(m_Player.aimX, m_Player.aimY);
     m_Camera.AddShake(kBreakShake);
-    m_HeldTool = 0;
+    m_CurrentTool = 0;
     m_FloatingTexts.AddText(m_Player.x, m_Player.y - 12.0f, "Tool broke! Press [C] to craft a new one.", 0xFFCC66FFu, false);
     Logger::Log(LogLevel::INFO, "Tool broke!");
 }

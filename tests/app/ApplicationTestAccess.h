@@ -28,7 +28,7 @@ public:
     static float PlayTime(const Application& app) { return app.m_PlayTime; }
     static Inventory& InventoryOf(Application& app) { return app.m_Inventory; }
     static DropSystem& DropsOf(Application& app) { return app.m_Drops; }
-    static std::uint8_t& HeldTool(Application& app) { return app.m_HeldTool; }
+    static std::uint8_t& HeldTool(Application& app) { return app.m_CurrentTool; }
     static bool& CameraFollow(Application& app) { return app.m_CameraFollow; }
     static bool& ZoomDirty(Application& app) { return app.m_ZoomDirty; }
     static float& SwingTimer(Application& app) { return app.m_SwingTimer; }
@@ -104,7 +104,7 @@ public:
         app.m_HintTimer = 3.0f;
         app.m_HorseWheelTarget = 0;
         app.m_JournalOpen = true;
-        app.m_HeldTool = pumpTool;
+        app.m_CurrentTool = pumpTool;
         app.m_PostFxTuningOpen = true;
         app.m_AmuletPopup.active = true;
         app.m_CheckpointDialogOpen = true;
