@@ -125,7 +125,16 @@ expect_in_order "$player" "Logging system initialized" "=== Orvane Engine v0.1.0
     "MaterialDatabase: Loaded " "MaterialTextureAtlas: loaded " "ToolDatabase: Loaded 17 tools from data/tools.json" \
     "StructureDatabase: loaded " "PlantDatabase: loaded " "[ItemIconAtlas] Loaded " "[LurrinUI] Loaded tilesheet " \
     "[RadarIcons] Loaded 6/6 radar icons" "CaveWorldGenerator: " "Using CaveWorldGenerator (seed 42)" \
-    "EditorLayout initialized." "CreatureSpriteSheet: " "WorldRenderer initialized" "${sound_lines[@]}" "Entering main loop..."
+    "EditorLayout initialized." "CreatureSpriteSheet: " "WorldRenderer initialized" \
+    "PostProcessSystem initialized (bloom/grade/vignette/sharpen)." "${sound_lines[@]}" \
+    "Game mode — entering splash screen." "Entering main loop..."
+# No music ships: its thread reports the missing file (at its own pace, so only its presence counts).
+wait_for_message "$player" "Failed to open OGG file. Music will not play. Error: 0" || fail "no line of the missing music"
+# The splash hands over to the world build; world entry builds the renderers again.
+wait_for_message "$player" "Scene transition: Loading -> InGame" || fail "the world was not entered"
+expect_in_order "$player" "Entering main loop..." "LiquidRenderer: initialized." \
+    "PostProcessSystem initialized (bloom/grade/vignette/sharpen)." "WeatherSystem initialized (4096 particle pool)." \
+    "World systems initialized — scene 'Default'" "Scene transition: Loading -> InGame (Play mode)"
 # Every shipped file is found through the game's relative paths, as on Linux.
 messages "$player" | grep -F "materials from data/materials.json" >/dev/null || fail "materials not read from data/"
 messages "$player" | grep -F "MaterialTextureAtlas: loaded " | grep -F "(0 custom)" >/dev/null \
