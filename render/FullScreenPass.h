@@ -7,6 +7,8 @@
 
 #include "core/GlApi.h"
 
+#include <cstdint>
+
 class Camera;
 class Window;
 
@@ -20,3 +22,11 @@ void BuildFullScreenQuad(GLuint& vertexArray, GLuint& vertexBuffer);
 // The camera's orthographic view-projection for the window size, inverted in closed form (only
 // scale and translation are set). False, leaving inverse alone, when a scale entry is 0.
 bool InvertCameraViewProjection(const Camera& camera, const Window& window, float inverse[16]);
+
+// Creates a 2D texture sampled smoothly (linear, edges clamped) for a per-pass mask the shader
+// reads from the world image's position; the mask itself comes with each upload.
+void BuildMaskTexture(GLuint& texture);
+
+// Replaces the mask's pixels with a size x size image of tightly packed bytes (format GL_RED or
+// GL_RG), leaving the texture bound to unit 0 for the draw that follows.
+void UploadMaskTexture(GLuint texture, GLint internalFormat, GLenum format, int size, const std::uint8_t* pixels);

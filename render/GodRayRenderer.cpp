@@ -28,9 +28,6 @@
 #ifndef GL_RG8
 #define GL_RG8 0x822B
 #endif
-#ifndef GL_LINEAR
-#define GL_LINEAR 0x2601
-#endif
 
 namespace {
 
@@ -333,13 +330,7 @@ void GodRayRenderer::LocateUniforms() {
 }
 
 void GodRayRenderer::BuildOcclusionTexture() {
-    glGenTextures(1, &m_OcclusionTexture);
-    glBindTexture(GL_TEXTURE_2D, m_OcclusionTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    BuildMaskTexture(m_OcclusionTexture);
 }
 
 void GodRayRenderer::Shutdown() {
@@ -390,10 +381,7 @@ void GodRayRenderer::RecordBuildTime(std::uint64_t ticks) {
 }
 
 void GodRayRenderer::UploadOcclusionMap() {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_OcclusionTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, kMapSize, kMapSize, 0, GL_RG, GL_UNSIGNED_BYTE, m_Occlusion.data());
+    UploadMaskTexture(m_OcclusionTexture, GL_RG8, GL_RG, kMapSize, m_Occlusion.data());
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -22,9 +22,6 @@
 #ifndef GL_R8
 #define GL_R8 0x8229
 #endif
-#ifndef GL_LINEAR
-#define GL_LINEAR 0x2601
-#endif
 
 namespace {
 
@@ -171,13 +168,7 @@ void LightingSystem::BuildQuad() {
 }
 
 void LightingSystem::BuildExploredTexture() {
-    glGenTextures(1, &m_ExploredTexture);
-    glBindTexture(GL_TEXTURE_2D, m_ExploredTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    BuildMaskTexture(m_ExploredTexture);
 }
 
 void LightingSystem::Shutdown() {
@@ -212,10 +203,7 @@ void LightingSystem::UploadExploredMask(const World& world, const float inverseV
             mask[row * kExploredSize + column] = world.IsExplored(x, y) ? 255 : 0;
         }
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_ExploredTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kExploredSize, kExploredSize, 0, GL_RED, GL_UNSIGNED_BYTE, mask);
+    UploadMaskTexture(m_ExploredTexture, GL_R8, GL_RED, kExploredSize, mask);
 }
 
 void LightingSystem::Render(const World& world, const Camera& camera, const Window& window) {
