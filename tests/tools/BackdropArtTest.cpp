@@ -2,6 +2,7 @@
 // the size, clear sky above the surface sets' skylines with solid ground below (so the far haze
 // finds its skyline), opaque far walls for cave and space, and no seam where a picture repeats.
 #include "render/BackgroundRenderer.h"
+#include "tests/support/GeneratedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/BackdropArt.h"
 
@@ -12,19 +13,10 @@
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 const std::filesystem::path kShippedData = std::filesystem::path(ORVANE_SOURCE_DIR) / "data";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 struct Picture {
     std::vector<std::uint8_t> rgba;
@@ -55,12 +47,7 @@ TEST(BackdropArtTest, RegeneratingTheArtWritesTheShippedBytes) {
     TempDir out("orvane-backdrop-art");
     const std::vector<std::string> written = BackdropArt::WriteAll(out.Path());
     ASSERT_EQ(written.size(), 42u);
-    for (const std::string& file : written) {
-        SCOPED_TRACE(file);
-        const std::string shipped = ReadBytes(kShippedData / file);
-        ASSERT_FALSE(shipped.empty()) << "not committed: run backdrop_art from the repository root";
-        EXPECT_TRUE(shipped == ReadBytes(out.Path() / "data" / file)) << "differs from a fresh run of backdrop_art";
-    }
+    ExpectRegeneratesSameFiles(kShippedData, out.Path() / "data", written, "backdrop_art");
 }
 
 TEST(BackdropArtTest, SurfaceSetsAreClearAboveTheSkylineAndSolidBelow) {

@@ -2,6 +2,7 @@
 // sizes, hold lists as long as the strips, the palette classes by row, feet on the bottom row.
 #include "render/PlayerAnimTiming.h"
 #include "render/PlayerSpriteSheet.h"
+#include "tests/support/GeneratedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/PlayerArt.h"
 
@@ -14,18 +15,10 @@
 #include <array>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
 const std::filesystem::path kShippedData = std::filesystem::path(ORVANE_SOURCE_DIR) / "data";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 struct Picture {
     std::vector<std::uint8_t> rgba;
@@ -56,13 +49,8 @@ TEST(PlayerArtTest, RegeneratingTheArtWritesTheShippedBytes) {
     const std::vector<std::string> written = PlayerArt::WriteAll(ORVANE_SOURCE_DIR, out.Path());
     ASSERT_FALSE(written.empty());
     int icons = 0;
-    for (const std::string& file : written) {
-        SCOPED_TRACE(file);
-        const std::string shipped = ReadBytes(kShippedData / file);
-        ASSERT_FALSE(shipped.empty()) << "not committed: run player_art from the repository root";
-        EXPECT_TRUE(shipped == ReadBytes(out.Path() / "data" / file)) << "differs from a fresh run of player_art";
-        icons += file.rfind("icons/", 0) == 0 ? 1 : 0;
-    }
+    ExpectRegeneratesSameFiles(kShippedData, out.Path() / "data", written, "player_art");
+    for (const std::string& file : written) icons += file.rfind("icons/", 0) == 0 ? 1 : 0;
     EXPECT_EQ(written.size(), 1u + 10u + 1u + static_cast<std::size_t>(icons));
     EXPECT_GE(icons, 16);  // the tool items of the item table
 }
