@@ -20,7 +20,6 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <string>
 
 #ifndef GL_RG
 #define GL_RG 0x8227
@@ -291,22 +290,11 @@ bool GodRayRenderer::Initialize() {
 }
 
 bool GodRayRenderer::BuildProgram() {
-    std::string log;
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kFullScreenVertexShader, &log);
-    if (!vertex) Logger::Log(LogLevel::WARN, LogFormat("GodRayRenderer: shader compile error: {}", log));
-    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader, &log);
-    if (!fragment) Logger::Log(LogLevel::WARN, LogFormat("GodRayRenderer: shader compile error: {}", log));
-    if (!vertex || !fragment) {
-        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-        Logger::Log(LogLevel::WARN, "GodRayRenderer: shader compile failed \xE2\x80\x94 god rays disabled");
-        return false;
-    }
-    m_Program = LinkGlProgram(vertex, fragment);
-    if (!m_Program) {
-        Logger::Log(LogLevel::WARN, "GodRayRenderer: shader link failed \xE2\x80\x94 god rays disabled");
-        return false;
-    }
-    return true;
+    static constexpr GlProgramLog kWords{LogLevel::WARN, "GodRayRenderer: shader compile error: {}",
+                                         "GodRayRenderer: shader compile failed \xE2\x80\x94 god rays disabled",
+                                         "GodRayRenderer: shader link failed \xE2\x80\x94 god rays disabled"};
+    m_Program = BuildGlProgram(kFullScreenVertexShader, kFragmentShader, kWords);
+    return m_Program != 0;
 }
 
 void GodRayRenderer::LocateUniforms() {

@@ -4,7 +4,6 @@
 #include "core/Camera.h"
 #include "core/FloatToInt.h"
 #include "core/GlApi.h"
-#include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Window.h"
 #include "render/FullScreenPass.h"
@@ -14,7 +13,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 #ifndef GL_RED
 #define GL_RED 0x1903
@@ -129,21 +127,10 @@ bool LightingSystem::Initialize() {
 }
 
 bool LightingSystem::BuildProgram() {
-    std::string log;
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kFullScreenVertexShader, &log);
-    if (!vertex) Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: shader compile error: {}", log));
-    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader, &log);
-    if (!fragment) Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: shader compile error: {}", log));
-    if (!vertex || !fragment) {
-        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-        return false;
-    }
-    m_Program = LinkGlProgram(vertex, fragment, &log);
-    if (!m_Program) {
-        Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: link error: {}", log));
-        return false;
-    }
-    return true;
+    static constexpr GlProgramLog kWords{LogLevel::ERROR, "LightingSystem: shader compile error: {}", nullptr,
+                                         "LightingSystem: link error: {}"};
+    m_Program = BuildGlProgram(kFullScreenVertexShader, kFragmentShader, kWords);
+    return m_Program != 0;
 }
 
 void LightingSystem::LocateUniforms() {

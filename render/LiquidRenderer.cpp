@@ -3,7 +3,6 @@
 
 #include "core/Camera.h"
 #include "core/GlApi.h"
-#include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Window.h"
 #include "render/FullScreenPass.h"
@@ -11,7 +10,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace {
 
@@ -140,21 +138,10 @@ bool LiquidRenderer::Initialize() {
 }
 
 bool LiquidRenderer::BuildProgram() {
-    std::string log;
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kFullScreenVertexShader, &log);
-    if (!vertex) Logger::Log(LogLevel::ERROR, LogFormat("LiquidRenderer: shader compile error: {}", log));
-    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader, &log);
-    if (!fragment) Logger::Log(LogLevel::ERROR, LogFormat("LiquidRenderer: shader compile error: {}", log));
-    if (!vertex || !fragment) {
-        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-        return false;
-    }
-    m_Program = LinkGlProgram(vertex, fragment, &log);
-    if (!m_Program) {
-        Logger::Log(LogLevel::ERROR, LogFormat("LiquidRenderer: link error: {}", log));
-        return false;
-    }
-    return true;
+    static constexpr GlProgramLog kWords{LogLevel::ERROR, "LiquidRenderer: shader compile error: {}", nullptr,
+                                         "LiquidRenderer: link error: {}"};
+    m_Program = BuildGlProgram(kFullScreenVertexShader, kFragmentShader, kWords);
+    return m_Program != 0;
 }
 
 void LiquidRenderer::LocateUniforms() {
