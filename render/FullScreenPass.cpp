@@ -70,3 +70,12 @@ void UploadMaskTexture(GLuint texture, GLint internalFormat, GLenum format, int 
     glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
     glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size, size, 0, format, GL_UNSIGNED_BYTE, pixels);
 }
+
+const FullScreenEntryPoints& FullScreenPassEntryPoints() {
+    static const FullScreenEntryPoints points{
+        GlGetProc<PfnGlBlendFunc>("glBlendFunc"),   GlGetProc<PfnGlDrawArrays>("glDrawArrays"),
+        GlGetProc<PfnGlUniform1f>("glUniform1f"),   GlGetProc<PfnGlUniform2f>("glUniform2f"),
+        GlGetProc<PfnGlUniform3f>("glUniform3f"),   GlGetProc<PfnGlUniform1fv>("glUniform1fv"),
+        GlGetProc<PfnGlUniform2fv>("glUniform2fv"), GlGetProc<PfnGlUniform3fv>("glUniform3fv")};
+    return points;
+}

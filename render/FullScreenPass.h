@@ -12,6 +12,27 @@
 class Camera;
 class Window;
 
+using PfnGlUniform3f = void(APIENTRYP)(GLint location, GLfloat x, GLfloat y, GLfloat z);
+using PfnGlUniform1fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
+using PfnGlUniform2fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
+using PfnGlUniform3fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
+
+// The entry points the shared loader table lacks that the passes set their uniforms and draw
+// with; each is null where the driver lacks it, so a caller checks the ones it needs.
+struct FullScreenEntryPoints {
+    PfnGlBlendFunc blendFunc = nullptr;
+    PfnGlDrawArrays drawArrays = nullptr;
+    PfnGlUniform1f uniform1f = nullptr;
+    PfnGlUniform2f uniform2f = nullptr;
+    PfnGlUniform3f uniform3f = nullptr;
+    PfnGlUniform1fv uniform1fv = nullptr;
+    PfnGlUniform2fv uniform2fv = nullptr;
+    PfnGlUniform3fv uniform3fv = nullptr;
+};
+
+// Fetched on the first call (with a current context) and kept for the process.
+const FullScreenEntryPoints& FullScreenPassEntryPoints();
+
 // The shared vertex stage: a_Pos at location 0 in device space, v_UV = a_Pos * 0.5 + 0.5.
 extern const char* const kFullScreenVertexShader;
 

@@ -36,26 +36,7 @@ constexpr float kNightStrength = 0.15f;   // moonlight
 constexpr int kMinSteps = 8;
 constexpr int kMaxSteps = 32;             // the shader's loop bound
 
-using PfnGlUniform3f = void(APIENTRYP)(GLint location, GLfloat x, GLfloat y, GLfloat z);
-using PfnGlUniform1fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-using PfnGlUniform3fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
 
-// The entry points the shared loader table lacks, fetched once per process.
-struct GodRayEntryPoints {
-    PfnGlUniform1f uniform1f = nullptr;
-    PfnGlUniform2f uniform2f = nullptr;
-    PfnGlUniform3f uniform3f = nullptr;
-    PfnGlUniform1fv uniform1fv = nullptr;
-    PfnGlUniform3fv uniform3fv = nullptr;
-};
-
-const GodRayEntryPoints& EntryPoints() {
-    static const GodRayEntryPoints points{
-        GlGetProc<PfnGlUniform1f>("glUniform1f"), GlGetProc<PfnGlUniform2f>("glUniform2f"),
-        GlGetProc<PfnGlUniform3f>("glUniform3f"), GlGetProc<PfnGlUniform1fv>("glUniform1fv"),
-        GlGetProc<PfnGlUniform3fv>("glUniform3fv")};
-    return points;
-}
 
 // Light marched through the occlusion map towards the sun, dust motes in the shafts, and glowing
 // volumes with embers around the point lights; all added to the image.
@@ -281,7 +262,7 @@ bool GodRayRenderer::Initialize() {
     // Each world entry calls this again: what the last call built goes first.
     Shutdown();
     if (!GlProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers || !glGenTextures) return false;
-    EntryPoints();
+    FullScreenPassEntryPoints();
     if (!BuildProgram()) return false;
     LocateUniforms();
     BuildFullScreenQuad(m_VertexArray, m_VertexBuffer);
@@ -411,7 +392,7 @@ void GodRayRenderer::Render(const World& world, const Camera& camera, const Wind
 
 void GodRayRenderer::SetUniforms(const float inverseViewProj[16], const GodRaySource& source, float surfaceY,
                                  const DayNightCycle& cycle, const LightingSystem& lighting) {
-    const GodRayEntryPoints& gl = EntryPoints();
+    const FullScreenEntryPoints& gl = FullScreenPassEntryPoints();
     auto set1f = [&](int location, float value) {
         if (location >= 0 && gl.uniform1f) gl.uniform1f(location, value);
     };

@@ -23,24 +23,6 @@
 
 namespace {
 
-using PfnGlUniform1fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-using PfnGlUniform3fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-
-// The entry points the shared loader table lacks, fetched once per process.
-struct LightingEntryPoints {
-    PfnGlUniform1f uniform1f = nullptr;
-    PfnGlUniform2f uniform2f = nullptr;
-    PfnGlUniform1fv uniform1fv = nullptr;
-    PfnGlUniform3fv uniform3fv = nullptr;
-};
-
-const LightingEntryPoints& EntryPoints() {
-    static const LightingEntryPoints points{GlGetProc<PfnGlUniform1f>("glUniform1f"), GlGetProc<PfnGlUniform2f>("glUniform2f"),
-                                            GlGetProc<PfnGlUniform1fv>("glUniform1fv"),
-                                            GlGetProc<PfnGlUniform3fv>("glUniform3fv")};
-    return points;
-}
-
 // Light reaching each pixel's world position; black blended over by what is missing.
 constexpr const char* kFragmentShader = R"(#version 410 core
 in vec2 v_UV;
@@ -117,7 +99,7 @@ bool LightingSystem::Initialize() {
     // Each world entry calls this again: what the last call built goes first.
     Shutdown();
     if (!GlProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers || !glGenTextures) return false;
-    EntryPoints();
+    FullScreenPassEntryPoints();
     if (!BuildProgram()) return false;
     LocateUniforms();
     BuildQuad();
@@ -196,7 +178,7 @@ void LightingSystem::UploadExploredMask(const World& world, const float inverseV
 void LightingSystem::Render(const World& world, const Camera& camera, const Window& window) {
     if (m_Program == 0 || m_VertexArray == 0) return;
     if (window.GetWidth() <= 0 || window.GetHeight() <= 0) return;  // minimised: no view to invert
-    const LightingEntryPoints& gl = EntryPoints();
+    const FullScreenEntryPoints& gl = FullScreenPassEntryPoints();
 
     float inverse[16];
     if (!InvertCameraViewProjection(camera, window, inverse)) return;
