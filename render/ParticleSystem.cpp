@@ -99,21 +99,6 @@ private:
 // Staging for one frame's vertices, sized for a full pool once.
 ParticleVertex s_Staging[ParticleSystem::kPoolSize];
 
-constexpr const char* kVertexShader = R"(#version 410 core
-layout(location = 0) in vec2 a_Pos;
-layout(location = 1) in vec4 a_Color;
-uniform mat4 u_VP;
-uniform float u_PointSize;
-out vec4 v_Color;
-void main() {
-    gl_Position = u_VP * vec4(a_Pos, 0.0, 1.0);
-    // Written here as well as set with glPointSize, so the size holds whether or not another pass
-    // left program-controlled point size on.
-    gl_PointSize = u_PointSize;
-    v_Color = a_Color;
-}
-)";
-
 constexpr const char* kFragmentShader = R"(#version 410 core
 in vec4 v_Color;
 out vec4 o_Color;
@@ -159,7 +144,7 @@ bool ParticleSystem::Initialize() {
 
 bool ParticleSystem::BuildProgram() {
     if (!ProgramEntryPointsLoaded() || !BufferEntryPointsLoaded()) return false;
-    if (!m_Program.Create(kVertexShader, kFragmentShader)) return false;
+    if (!m_Program.Create(kPointSpriteVertexShader, kFragmentShader)) return false;
     m_ViewProjLocation = glGetUniformLocation(m_Program.GetId(), "u_VP");
     m_PointSizeLocation = glGetUniformLocation(m_Program.GetId(), "u_PointSize");
     return true;

@@ -15,6 +15,21 @@ namespace {
 using PfnGlPointSize = void(APIENTRYP)(GLfloat size);
 }  // namespace
 
+const char* const kPointSpriteVertexShader = R"(#version 410 core
+layout(location = 0) in vec2 a_Pos;
+layout(location = 1) in vec4 a_Color;
+uniform mat4 u_VP;
+uniform float u_PointSize;
+out vec4 v_Color;
+void main() {
+    gl_Position = u_VP * vec4(a_Pos, 0.0, 1.0);
+    // Written here as well as set with glPointSize, so the size holds whether or not another pass
+    // left program-controlled point size on.
+    gl_PointSize = u_PointSize;
+    v_Color = a_Color;
+}
+)";
+
 void BuildPointSpriteBuffers(GLuint& vertexArray, GLuint& vertexBuffer, std::size_t capacityBytes) {
     glGenVertexArrays(1, &vertexArray);
     glBindVertexArray(vertexArray);

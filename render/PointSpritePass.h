@@ -19,6 +19,10 @@ struct PointSpriteVertex {
 };
 static_assert(sizeof(PointSpriteVertex) == 24, "the vertex layout of the point programs");
 
+// The shared vertex stage: a_Pos at location 0, a_Color at 1; uniforms u_VP and u_PointSize;
+// out v_Color. Each pool brings its own fragment stage for the point's shape.
+extern const char* const kPointSpriteVertexShader;
+
 // Generates the vertex array and a dynamic buffer of capacityBytes, attribute 0 = position and
 // attribute 1 = colour. Leaves nothing bound.
 void BuildPointSpriteBuffers(GLuint& vertexArray, GLuint& vertexBuffer, std::size_t capacityBytes);

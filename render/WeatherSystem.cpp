@@ -49,21 +49,6 @@ bool IsRainy(WeatherType type) {
     return type == WeatherType::Rain || type == WeatherType::HeavyRain || type == WeatherType::Thunderstorm;
 }
 
-constexpr const char* kVertexShader = R"(#version 410 core
-layout(location = 0) in vec2 a_Pos;
-layout(location = 1) in vec4 a_Color;
-uniform mat4 u_VP;
-uniform float u_PointSize;
-out vec4 v_Color;
-void main() {
-    gl_Position = u_VP * vec4(a_Pos, 0.0, 1.0);
-    // Written here as well as set with glPointSize, so the size holds whether or not another pass
-    // left program-controlled point size on.
-    gl_PointSize = u_PointSize;
-    v_Color = a_Color;
-}
-)";
-
 // Round points that fade toward their rim; flakes (the larger points) are cut a little tighter.
 constexpr const char* kFragmentShader = R"(#version 410 core
 in vec4 v_Color;
@@ -296,7 +281,7 @@ bool WeatherSystem::Initialize() {
 
 bool WeatherSystem::BuildProgram() {
     if (!GlProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers) return false;
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kPointSpriteVertexShader);
     const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader);
     m_Program = LinkGlProgram(vertex, fragment);  // releases both stages, also when one failed
     if (m_Program == 0) return false;
