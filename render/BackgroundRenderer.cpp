@@ -262,18 +262,10 @@ bool BackgroundRenderer::Initialize() {
 }
 
 bool BackgroundRenderer::BuildProgram() {
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vertex || !fragment) {
-        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-        Logger::Log(LogLevel::WARN, "BackgroundRenderer: shader compile failed");
-        return false;
-    }
-    m_Program = LinkGlProgram(vertex, fragment);
-    if (!m_Program) {
-        Logger::Log(LogLevel::WARN, "BackgroundRenderer: shader link failed");
-        return false;
-    }
+    static constexpr GlProgramLog kWords{LogLevel::WARN, nullptr, "BackgroundRenderer: shader compile failed",
+                                         "BackgroundRenderer: shader link failed"};
+    m_Program = BuildGlProgram(kVertexShader, kFragmentShader, kWords);
+    if (!m_Program) return false;
     m_ViewProjLocation = glGetUniformLocation(m_Program, "u_VP");
     m_TintLocation = glGetUniformLocation(m_Program, "u_Tint");
     m_TextureLocation = glGetUniformLocation(m_Program, "u_Tex");

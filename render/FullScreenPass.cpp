@@ -4,6 +4,10 @@
 #include "core/Camera.h"
 #include "core/Window.h"
 
+#ifndef GL_LINEAR
+#define GL_LINEAR 0x2601
+#endif
+
 namespace {
 
 // Two triangles over normalised device space.
@@ -47,4 +51,31 @@ bool InvertCameraViewProjection(const Camera& camera, const Window& window, floa
     inverse[12] = -viewProj[12] / viewProj[0];
     inverse[13] = -viewProj[13] / viewProj[5];
     return true;
+}
+
+void BuildMaskTexture(GLuint& texture) {
+    glGenTextures(1, &texture);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
+    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
+    glBindTexture(GL_TEXTURE_2D, 0);
+}
+
+void UploadMaskTexture(GLuint texture, GLint internalFormat, GLenum format, int size, const std::uint8_t* pixels) {
+    glActiveTexture(GL_TEXTURE0);
+    glBindTexture(GL_TEXTURE_2D, texture);
+    // Rows of one or two bytes per pixel are not four-byte aligned.
+    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
+    glTexImage2D(GL_TEXTURE_2D, 0, internalFormat, size, size, 0, format, GL_UNSIGNED_BYTE, pixels);
+}
+
+const FullScreenEntryPoints& FullScreenPassEntryPoints() {
+    static const FullScreenEntryPoints points{
+        GlGetProc<PfnGlBlendFunc>("glBlendFunc"),   GlGetProc<PfnGlDrawArrays>("glDrawArrays"),
+        GlGetProc<PfnGlUniform1f>("glUniform1f"),   GlGetProc<PfnGlUniform2f>("glUniform2f"),
+        GlGetProc<PfnGlUniform3f>("glUniform3f"),   GlGetProc<PfnGlUniform1fv>("glUniform1fv"),
+        GlGetProc<PfnGlUniform2fv>("glUniform2fv"), GlGetProc<PfnGlUniform3fv>("glUniform3fv")};
+    return points;
 }

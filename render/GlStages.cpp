@@ -1,6 +1,8 @@
 // GlStages: compile and link with the driver's message handed back.
 #include "render/GlStages.h"
 
+#include "core/LogFormat.h"
+
 bool GlProgramEntryPointsLoaded() {
     return glCreateShader && glShaderSource && glCompileShader && glGetShaderiv && glGetShaderInfoLog && glDeleteShader &&
            glCreateProgram && glAttachShader && glLinkProgram && glGetProgramiv && glGetProgramInfoLog && glDeleteProgram &&
@@ -45,4 +47,23 @@ GLuint LinkGlProgram(GLuint vertex, GLuint fragment, std::string* log) {
     }
     glDeleteProgram(program);
     return 0;
+}
+
+GLuint BuildGlProgram(const char* vertexSource, const char* fragmentSource, const GlProgramLog& words) {
+    std::string log;
+    auto report = [&](const char* line) {
+        if (line) Logger::Log(words.level, LogFormat(line, log));
+    };
+    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, vertexSource, &log);
+    if (!vertex) report(words.stageError);
+    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, fragmentSource, &log);
+    if (!fragment) report(words.stageError);
+    if (!vertex || !fragment) {
+        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
+        report(words.compileFailed);
+        return 0;
+    }
+    const GLuint program = LinkGlProgram(vertex, fragment, &log);
+    if (!program) report(words.linkError);
+    return program;
 }

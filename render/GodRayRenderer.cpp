@@ -20,16 +20,12 @@
 #include <algorithm>
 #include <climits>
 #include <cmath>
-#include <string>
 
 #ifndef GL_RG
 #define GL_RG 0x8227
 #endif
 #ifndef GL_RG8
 #define GL_RG8 0x822B
-#endif
-#ifndef GL_LINEAR
-#define GL_LINEAR 0x2601
 #endif
 
 namespace {
@@ -40,26 +36,7 @@ constexpr float kNightStrength = 0.15f;   // moonlight
 constexpr int kMinSteps = 8;
 constexpr int kMaxSteps = 32;             // the shader's loop bound
 
-using PfnGlUniform3f = void(APIENTRYP)(GLint location, GLfloat x, GLfloat y, GLfloat z);
-using PfnGlUniform1fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-using PfnGlUniform3fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
 
-// The entry points the shared loader table lacks, fetched once per process.
-struct GodRayEntryPoints {
-    PfnGlUniform1f uniform1f = nullptr;
-    PfnGlUniform2f uniform2f = nullptr;
-    PfnGlUniform3f uniform3f = nullptr;
-    PfnGlUniform1fv uniform1fv = nullptr;
-    PfnGlUniform3fv uniform3fv = nullptr;
-};
-
-const GodRayEntryPoints& EntryPoints() {
-    static const GodRayEntryPoints points{
-        GlGetProc<PfnGlUniform1f>("glUniform1f"), GlGetProc<PfnGlUniform2f>("glUniform2f"),
-        GlGetProc<PfnGlUniform3f>("glUniform3f"), GlGetProc<PfnGlUniform1fv>("glUniform1fv"),
-        GlGetProc<PfnGlUniform3fv>("glUniform3fv")};
-    return points;
-}
 
 // Light marched through the occlusion map towards the sun, dust motes in the shafts, and glowing
 // volumes with embers around the point lights; all added to the image.
@@ -285,7 +262,7 @@ bool GodRayRenderer::Initialize() {
     // Each world entry calls this again: what the last call built goes first.
     Shutdown();
     if (!GlProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers || !glGenTextures) return false;
-    EntryPoints();
+    FullScreenPassEntryPoints();
     if (!BuildProgram()) return false;
     LocateUniforms();
     BuildFullScreenQuad(m_VertexArray, m_VertexBuffer);
@@ -294,22 +271,11 @@ bool GodRayRenderer::Initialize() {
 }
 
 bool GodRayRenderer::BuildProgram() {
-    std::string log;
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kFullScreenVertexShader, &log);
-    if (!vertex) Logger::Log(LogLevel::WARN, LogFormat("GodRayRenderer: shader compile error: {}", log));
-    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader, &log);
-    if (!fragment) Logger::Log(LogLevel::WARN, LogFormat("GodRayRenderer: shader compile error: {}", log));
-    if (!vertex || !fragment) {
-        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-        Logger::Log(LogLevel::WARN, "GodRayRenderer: shader compile failed \xE2\x80\x94 god rays disabled");
-        return false;
-    }
-    m_Program = LinkGlProgram(vertex, fragment);
-    if (!m_Program) {
-        Logger::Log(LogLevel::WARN, "GodRayRenderer: shader link failed \xE2\x80\x94 god rays disabled");
-        return false;
-    }
-    return true;
+    static constexpr GlProgramLog kWords{LogLevel::WARN, "GodRayRenderer: shader compile error: {}",
+                                         "GodRayRenderer: shader compile failed \xE2\x80\x94 god rays disabled",
+                                         "GodRayRenderer: shader link failed \xE2\x80\x94 god rays disabled"};
+    m_Program = BuildGlProgram(kFullScreenVertexShader, kFragmentShader, kWords);
+    return m_Program != 0;
 }
 
 void GodRayRenderer::LocateUniforms() {
@@ -333,13 +299,7 @@ void GodRayRenderer::LocateUniforms() {
 }
 
 void GodRayRenderer::BuildOcclusionTexture() {
-    glGenTextures(1, &m_OcclusionTexture);
-    glBindTexture(GL_TEXTURE_2D, m_OcclusionTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    BuildMaskTexture(m_OcclusionTexture);
 }
 
 void GodRayRenderer::Shutdown() {
@@ -390,10 +350,7 @@ void GodRayRenderer::RecordBuildTime(std::uint64_t ticks) {
 }
 
 void GodRayRenderer::UploadOcclusionMap() {
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_OcclusionTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_RG8, kMapSize, kMapSize, 0, GL_RG, GL_UNSIGNED_BYTE, m_Occlusion.data());
+    UploadMaskTexture(m_OcclusionTexture, GL_RG8, GL_RG, kMapSize, m_Occlusion.data());
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -435,7 +392,7 @@ void GodRayRenderer::Render(const World& world, const Camera& camera, const Wind
 
 void GodRayRenderer::SetUniforms(const float inverseViewProj[16], const GodRaySource& source, float surfaceY,
                                  const DayNightCycle& cycle, const LightingSystem& lighting) {
-    const GodRayEntryPoints& gl = EntryPoints();
+    const FullScreenEntryPoints& gl = FullScreenPassEntryPoints();
     auto set1f = [&](int location, float value) {
         if (location >= 0 && gl.uniform1f) gl.uniform1f(location, value);
     };

@@ -4,7 +4,6 @@
 #include "core/Camera.h"
 #include "core/FloatToInt.h"
 #include "core/GlApi.h"
-#include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Window.h"
 #include "render/FullScreenPass.h"
@@ -14,7 +13,6 @@
 
 #include <cmath>
 #include <cstdint>
-#include <string>
 
 #ifndef GL_RED
 #define GL_RED 0x1903
@@ -22,29 +20,8 @@
 #ifndef GL_R8
 #define GL_R8 0x8229
 #endif
-#ifndef GL_LINEAR
-#define GL_LINEAR 0x2601
-#endif
 
 namespace {
-
-using PfnGlUniform1fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-using PfnGlUniform3fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-
-// The entry points the shared loader table lacks, fetched once per process.
-struct LightingEntryPoints {
-    PfnGlUniform1f uniform1f = nullptr;
-    PfnGlUniform2f uniform2f = nullptr;
-    PfnGlUniform1fv uniform1fv = nullptr;
-    PfnGlUniform3fv uniform3fv = nullptr;
-};
-
-const LightingEntryPoints& EntryPoints() {
-    static const LightingEntryPoints points{GlGetProc<PfnGlUniform1f>("glUniform1f"), GlGetProc<PfnGlUniform2f>("glUniform2f"),
-                                            GlGetProc<PfnGlUniform1fv>("glUniform1fv"),
-                                            GlGetProc<PfnGlUniform3fv>("glUniform3fv")};
-    return points;
-}
 
 // Light reaching each pixel's world position; black blended over by what is missing.
 constexpr const char* kFragmentShader = R"(#version 410 core
@@ -122,7 +99,7 @@ bool LightingSystem::Initialize() {
     // Each world entry calls this again: what the last call built goes first.
     Shutdown();
     if (!GlProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers || !glGenTextures) return false;
-    EntryPoints();
+    FullScreenPassEntryPoints();
     if (!BuildProgram()) return false;
     LocateUniforms();
     BuildQuad();
@@ -132,21 +109,10 @@ bool LightingSystem::Initialize() {
 }
 
 bool LightingSystem::BuildProgram() {
-    std::string log;
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kFullScreenVertexShader, &log);
-    if (!vertex) Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: shader compile error: {}", log));
-    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader, &log);
-    if (!fragment) Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: shader compile error: {}", log));
-    if (!vertex || !fragment) {
-        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-        return false;
-    }
-    m_Program = LinkGlProgram(vertex, fragment, &log);
-    if (!m_Program) {
-        Logger::Log(LogLevel::ERROR, LogFormat("LightingSystem: link error: {}", log));
-        return false;
-    }
-    return true;
+    static constexpr GlProgramLog kWords{LogLevel::ERROR, "LightingSystem: shader compile error: {}", nullptr,
+                                         "LightingSystem: link error: {}"};
+    m_Program = BuildGlProgram(kFullScreenVertexShader, kFragmentShader, kWords);
+    return m_Program != 0;
 }
 
 void LightingSystem::LocateUniforms() {
@@ -171,13 +137,7 @@ void LightingSystem::BuildQuad() {
 }
 
 void LightingSystem::BuildExploredTexture() {
-    glGenTextures(1, &m_ExploredTexture);
-    glBindTexture(GL_TEXTURE_2D, m_ExploredTexture);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MIN_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_MAG_FILTER, GL_LINEAR);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_S, GL_CLAMP_TO_EDGE);
-    glTexParameteri(GL_TEXTURE_2D, GL_TEXTURE_WRAP_T, GL_CLAMP_TO_EDGE);
-    glBindTexture(GL_TEXTURE_2D, 0);
+    BuildMaskTexture(m_ExploredTexture);
 }
 
 void LightingSystem::Shutdown() {
@@ -212,16 +172,13 @@ void LightingSystem::UploadExploredMask(const World& world, const float inverseV
             mask[row * kExploredSize + column] = world.IsExplored(x, y) ? 255 : 0;
         }
     }
-    glActiveTexture(GL_TEXTURE0);
-    glBindTexture(GL_TEXTURE_2D, m_ExploredTexture);
-    glPixelStorei(GL_UNPACK_ALIGNMENT, 1);
-    glTexImage2D(GL_TEXTURE_2D, 0, GL_R8, kExploredSize, kExploredSize, 0, GL_RED, GL_UNSIGNED_BYTE, mask);
+    UploadMaskTexture(m_ExploredTexture, GL_R8, GL_RED, kExploredSize, mask);
 }
 
 void LightingSystem::Render(const World& world, const Camera& camera, const Window& window) {
     if (m_Program == 0 || m_VertexArray == 0) return;
     if (window.GetWidth() <= 0 || window.GetHeight() <= 0) return;  // minimised: no view to invert
-    const LightingEntryPoints& gl = EntryPoints();
+    const FullScreenEntryPoints& gl = FullScreenPassEntryPoints();
 
     float inverse[16];
     if (!InvertCameraViewProjection(camera, window, inverse)) return;

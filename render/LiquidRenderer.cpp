@@ -3,7 +3,6 @@
 
 #include "core/Camera.h"
 #include "core/GlApi.h"
-#include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/Window.h"
 #include "render/FullScreenPass.h"
@@ -11,31 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 namespace {
-
-using PfnGlUniform1fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-using PfnGlUniform2fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-using PfnGlUniform3fv = void(APIENTRYP)(GLint location, GLsizei count, const GLfloat* value);
-
-// The entry points the shared loader table lacks, fetched once per process.
-struct LiquidEntryPoints {
-    PfnGlBlendFunc blendFunc = nullptr;
-    PfnGlDrawArrays drawArrays = nullptr;
-    PfnGlUniform1f uniform1f = nullptr;
-    PfnGlUniform1fv uniform1fv = nullptr;
-    PfnGlUniform2fv uniform2fv = nullptr;
-    PfnGlUniform3fv uniform3fv = nullptr;
-};
-
-const LiquidEntryPoints& EntryPoints() {
-    static const LiquidEntryPoints points{
-        GlGetProc<PfnGlBlendFunc>("glBlendFunc"),     GlGetProc<PfnGlDrawArrays>("glDrawArrays"),
-        GlGetProc<PfnGlUniform1f>("glUniform1f"),     GlGetProc<PfnGlUniform1fv>("glUniform1fv"),
-        GlGetProc<PfnGlUniform2fv>("glUniform2fv"),   GlGetProc<PfnGlUniform3fv>("glUniform3fv")};
-    return points;
-}
 
 // Kept in step with ShimmerAt below, which tests hold the program to.
 constexpr const char* kFragmentShader = R"(#version 410 core
@@ -130,7 +106,7 @@ bool LiquidRenderer::Initialize() {
     // Each world entry calls this again: what the last call built goes first.
     Shutdown();
     if (!GlProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers) return false;
-    EntryPoints();
+    FullScreenPassEntryPoints();
     if (!BuildProgram()) return false;
     LocateUniforms();
     BuildFullScreenQuad(m_VertexArray, m_VertexBuffer);
@@ -140,21 +116,10 @@ bool LiquidRenderer::Initialize() {
 }
 
 bool LiquidRenderer::BuildProgram() {
-    std::string log;
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kFullScreenVertexShader, &log);
-    if (!vertex) Logger::Log(LogLevel::ERROR, LogFormat("LiquidRenderer: shader compile error: {}", log));
-    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader, &log);
-    if (!fragment) Logger::Log(LogLevel::ERROR, LogFormat("LiquidRenderer: shader compile error: {}", log));
-    if (!vertex || !fragment) {
-        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-        return false;
-    }
-    m_Program = LinkGlProgram(vertex, fragment, &log);
-    if (!m_Program) {
-        Logger::Log(LogLevel::ERROR, LogFormat("LiquidRenderer: link error: {}", log));
-        return false;
-    }
-    return true;
+    static constexpr GlProgramLog kWords{LogLevel::ERROR, "LiquidRenderer: shader compile error: {}", nullptr,
+                                         "LiquidRenderer: link error: {}"};
+    m_Program = BuildGlProgram(kFullScreenVertexShader, kFragmentShader, kWords);
+    return m_Program != 0;
 }
 
 void LiquidRenderer::LocateUniforms() {
@@ -192,7 +157,7 @@ void LiquidRenderer::Render(const Camera& camera, const Window& window) {
     if (!InvertCameraViewProjection(camera, window, inverse)) return;
     int reach[4];
     if (!ReachRect(m_Clusters.data(), count, inverse, window.GetWidth(), window.GetHeight(), reach)) return;
-    const LiquidEntryPoints& gl = EntryPoints();
+    const FullScreenEntryPoints& gl = FullScreenPassEntryPoints();
 
     float positions[kMaxClusters * 2] = {};
     float colours[kMaxClusters * 3] = {};

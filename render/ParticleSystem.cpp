@@ -12,16 +12,7 @@
 #include <cmath>
 #include <cstddef>
 
-#ifndef GL_POINTS
-#define GL_POINTS 0x0000
-#endif
-#ifndef GL_DYNAMIC_DRAW
-#define GL_DYNAMIC_DRAW 0x88E8
-#endif
-
 namespace {
-
-using PfnGlPointSize = void(APIENTRYP)(GLfloat size);
 
 // Debris by material id (0 .. 48); the names are those of data/materials.json.
 constexpr ParticlePreset kPresets[] = {
@@ -108,21 +99,6 @@ private:
 // Staging for one frame's vertices, sized for a full pool once.
 ParticleVertex s_Staging[ParticleSystem::kPoolSize];
 
-constexpr const char* kVertexShader = R"(#version 410 core
-layout(location = 0) in vec2 a_Pos;
-layout(location = 1) in vec4 a_Color;
-uniform mat4 u_VP;
-uniform float u_PointSize;
-out vec4 v_Color;
-void main() {
-    gl_Position = u_VP * vec4(a_Pos, 0.0, 1.0);
-    // Written here as well as set with glPointSize, so the size holds whether or not another pass
-    // left program-controlled point size on.
-    gl_PointSize = u_PointSize;
-    v_Color = a_Color;
-}
-)";
-
 constexpr const char* kFragmentShader = R"(#version 410 core
 in vec4 v_Color;
 out vec4 o_Color;
@@ -168,26 +144,14 @@ bool ParticleSystem::Initialize() {
 
 bool ParticleSystem::BuildProgram() {
     if (!ProgramEntryPointsLoaded() || !BufferEntryPointsLoaded()) return false;
-    if (!m_Program.Create(kVertexShader, kFragmentShader)) return false;
+    if (!m_Program.Create(kPointSpriteVertexShader, kFragmentShader)) return false;
     m_ViewProjLocation = glGetUniformLocation(m_Program.GetId(), "u_VP");
     m_PointSizeLocation = glGetUniformLocation(m_Program.GetId(), "u_PointSize");
     return true;
 }
 
 void ParticleSystem::BuildBuffers() {
-    glGenVertexArrays(1, &m_VertexArray);
-    glBindVertexArray(m_VertexArray);
-    glGenBuffers(1, &m_VertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(s_Staging)), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<const void*>(offsetof(ParticleVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(ParticleVertex),
-                          reinterpret_cast<const void*>(offsetof(ParticleVertex, r)));
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    BuildPointSpriteBuffers(m_VertexArray, m_VertexBuffer, sizeof(s_Staging));
 }
 
 void ParticleSystem::Shutdown() {
@@ -298,30 +262,8 @@ int ParticleSystem::FillVertices(ParticleVertex* out) const {
 
 void ParticleSystem::Render(const Camera& camera, const Window& window) {
     if (m_Program.GetId() == 0) return;
-    ORVANE_GL_PROC(PfnGlPointSize, glPointSize);
-    ORVANE_GL_PROC(PfnGlBlendFunc, glBlendFunc);
-    ORVANE_GL_PROC(PfnGlDrawArrays, glDrawArrays);
-    ORVANE_GL_PROC(PfnGlUniform1f, glUniform1f);
-
     const int n = FillVertices(s_Staging);
-    if (n == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(ParticleVertex)), s_Staging);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    float viewProjection[16];
-    camera.BuildViewProjection(viewProjection, window.GetWidth(), window.GetHeight());
     const float pointSize = std::max(camera.m_Zoom * camera.m_PixelScale * 1.5f, 2.0f);
-
-    glEnable(GL_BLEND);
-    if (glBlendFunc) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (glPointSize) glPointSize(pointSize);
-    glUseProgram(m_Program.GetId());
-    glUniformMatrix4fv(m_ViewProjLocation, 1, GL_FALSE, viewProjection);
-    if (glUniform1f) glUniform1f(m_PointSizeLocation, pointSize);
-    glBindVertexArray(m_VertexArray);
-    if (glDrawArrays) glDrawArrays(GL_POINTS, 0, n);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDisable(GL_BLEND);
+    DrawPointSprites(m_Program.GetId(), m_VertexArray, m_VertexBuffer, m_ViewProjLocation, m_PointSizeLocation,
+                     s_Staging, n, pointSize, camera, window);
 }

@@ -8,6 +8,7 @@
 #pragma once
 
 #include "core/ShaderProgram.h"
+#include "render/PointSpritePass.h"
 #include "world/ParticleEmitter.h"
 
 #include <array>
@@ -39,10 +40,7 @@ struct ParticlePreset {
 };
 
 // One particle as the GPU sees it: position, colour and alpha (24 bytes).
-struct ParticleVertex {
-    float x, y;
-    float r, g, b, a;
-};
+using ParticleVertex = PointSpriteVertex;
 
 class ParticleSystem : public ParticleEmitter {
 public:

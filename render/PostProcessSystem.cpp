@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <string>
 
 #ifndef GL_FRAMEBUFFER
 #define GL_FRAMEBUFFER 0x8D40
@@ -301,19 +300,10 @@ bool PostProcessSystem::Initialize() {
 
 bool PostProcessSystem::BuildPrograms() {
     // All three are attempted, so every broken stage is reported in one start-up.
-    auto build = [](const char* fragmentSource) -> GLuint {
-        std::string log;
-        const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kFullScreenVertexShader, &log);
-        if (!vertex) Logger::Log(LogLevel::ERROR, LogFormat("PostProcessSystem: shader compile error: {}", log));
-        const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, fragmentSource, &log);
-        if (!fragment) Logger::Log(LogLevel::ERROR, LogFormat("PostProcessSystem: shader compile error: {}", log));
-        if (!vertex || !fragment) {
-            LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-            return 0;
-        }
-        const GLuint program = LinkGlProgram(vertex, fragment, &log);
-        if (!program) Logger::Log(LogLevel::ERROR, LogFormat("PostProcessSystem: link error: {}", log));
-        return program;
+    static constexpr GlProgramLog kWords{LogLevel::ERROR, "PostProcessSystem: shader compile error: {}", nullptr,
+                                         "PostProcessSystem: link error: {}"};
+    auto build = [](const char* fragmentSource) {
+        return BuildGlProgram(kFullScreenVertexShader, fragmentSource, kWords);
     };
     m_BrightProgram = build(kBrightShader);
     m_BlurProgram = build(kBlurShader);

@@ -81,19 +81,10 @@ bool SkyRenderer::Initialize() {
 }
 
 bool SkyRenderer::BuildProgram() {
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kVertexShader);
-    const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader);
-    if (!vertex || !fragment) {
-        LinkGlProgram(vertex, fragment);  // releases the stage that did compile
-        Logger::Log(LogLevel::ERROR, "SkyRenderer: shader compile failed");
-        return false;
-    }
-    m_Program = LinkGlProgram(vertex, fragment);
-    if (!m_Program) {
-        Logger::Log(LogLevel::ERROR, "SkyRenderer: shader link failed");
-        return false;
-    }
-    return true;
+    static constexpr GlProgramLog kWords{LogLevel::ERROR, nullptr, "SkyRenderer: shader compile failed",
+                                         "SkyRenderer: shader link failed"};
+    m_Program = BuildGlProgram(kVertexShader, kFragmentShader, kWords);
+    return m_Program != 0;
 }
 
 void SkyRenderer::BuildBuffers() {

@@ -7,22 +7,11 @@
 #include "core/Window.h"
 #include "render/GlStages.h"
 #include "render/SpriteGl.h"
+#include "render/TexturedQuad.h"
 
 #include <new>
 
 namespace {
-
-constexpr const char* kSpriteVertex = R"(#version 410 core
-layout(location = 0) in vec2 a_Pos;
-layout(location = 1) in vec2 a_UV;
-uniform mat4 u_ViewProj;
-uniform mat4 u_Model;
-out vec2 v_UV;
-void main() {
-    v_UV = a_UV;
-    gl_Position = u_ViewProj * u_Model * vec4(a_Pos, 0.0, 1.0);
-}
-)";
 
 // Pixels dug away (alpha 0) and the faintest decoration are not drawn at all.
 constexpr const char* kSpriteFragment = R"(#version 410 core
@@ -58,7 +47,7 @@ bool SpriteManager::Initialize() {
         Logger::Log(LogLevel::ERROR, "SpriteManager: failed to compile sprite shader");
         return false;
     }
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kSpriteVertex);
+    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kTexturedQuadVertexShader);
     const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kSpriteFragment);
     m_Program = LinkGlProgram(vertex, fragment);
     if (m_Program == 0) {
@@ -74,10 +63,7 @@ bool SpriteManager::Initialize() {
     glBindVertexArray(m_Vao);
     glBindBuffer(GL_ARRAY_BUFFER, m_Vbo);
     glBufferData(GL_ARRAY_BUFFER, sizeof(kQuad), kQuad, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    SetTexturedQuadAttributes();
     glBindVertexArray(0);
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     Logger::Log(LogLevel::INFO, "SpriteManager initialized.");

@@ -8,19 +8,14 @@
 #include "core/Window.h"
 #include "render/DayNightCycle.h"
 #include "render/GlStages.h"
+#include "render/PointSpritePass.h"
 
 #include <algorithm>
 #include <cmath>
 #include <cstddef>
 #include <string>
 
-#ifndef GL_POINTS
-#define GL_POINTS 0x0000
-#endif
-
 namespace {
-
-using PfnGlPointSize = void(APIENTRYP)(GLfloat size);
 
 // The weather's own generator for the whole process: a linear congruential generator whose bits
 // 8 to 31 give a fraction. Initialization does not reseed it, so each world entry rolls anew.
@@ -46,32 +41,13 @@ constexpr float kFlashDecayRate = 4.5f;       // a flash of 1 is gone in about 0
 constexpr float kSnowLifeScale = 3.25f;       // flakes fade over their longest life, drops over 1 s
 
 // One frame's vertices: x, y, r, g, b, a.
-struct WeatherVertex {
-    float x, y;
-    float r, g, b, a;
-};
-static_assert(sizeof(WeatherVertex) == 24, "the vertex layout of the point program");
+using WeatherVertex = PointSpriteVertex;
 
 WeatherVertex s_Staging[WeatherSystem::kPoolSize];
 
 bool IsRainy(WeatherType type) {
     return type == WeatherType::Rain || type == WeatherType::HeavyRain || type == WeatherType::Thunderstorm;
 }
-
-constexpr const char* kVertexShader = R"(#version 410 core
-layout(location = 0) in vec2 a_Pos;
-layout(location = 1) in vec4 a_Color;
-uniform mat4 u_VP;
-uniform float u_PointSize;
-out vec4 v_Color;
-void main() {
-    gl_Position = u_VP * vec4(a_Pos, 0.0, 1.0);
-    // Written here as well as set with glPointSize, so the size holds whether or not another pass
-    // left program-controlled point size on.
-    gl_PointSize = u_PointSize;
-    v_Color = a_Color;
-}
-)";
 
 // Round points that fade toward their rim; flakes (the larger points) are cut a little tighter.
 constexpr const char* kFragmentShader = R"(#version 410 core
@@ -305,7 +281,7 @@ bool WeatherSystem::Initialize() {
 
 bool WeatherSystem::BuildProgram() {
     if (!GlProgramEntryPointsLoaded() || !glGenVertexArrays || !glGenBuffers) return false;
-    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kVertexShader);
+    const GLuint vertex = CompileGlStage(GL_VERTEX_SHADER, kPointSpriteVertexShader);
     const GLuint fragment = CompileGlStage(GL_FRAGMENT_SHADER, kFragmentShader);
     m_Program = LinkGlProgram(vertex, fragment);  // releases both stages, also when one failed
     if (m_Program == 0) return false;
@@ -315,19 +291,7 @@ bool WeatherSystem::BuildProgram() {
 }
 
 void WeatherSystem::BuildBuffers() {
-    glGenVertexArrays(1, &m_VertexArray);
-    glBindVertexArray(m_VertexArray);
-    glGenBuffers(1, &m_VertexBuffer);
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(sizeof(s_Staging)), nullptr, GL_DYNAMIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, sizeof(WeatherVertex),
-                          reinterpret_cast<const void*>(offsetof(WeatherVertex, x)));
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, sizeof(WeatherVertex),
-                          reinterpret_cast<const void*>(offsetof(WeatherVertex, r)));
-    glBindVertexArray(0);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
+    BuildPointSpriteBuffers(m_VertexArray, m_VertexBuffer, sizeof(s_Staging));
 }
 
 void WeatherSystem::Shutdown() {
@@ -341,11 +305,6 @@ void WeatherSystem::Shutdown() {
 void WeatherSystem::Render(const Camera& camera, const Window& window) {
     if (m_Program == 0 || m_VertexArray == 0) return;
     if (m_Type == WeatherType::Clear && m_CurrentIntensity < kMinimumShown) return;
-    ORVANE_GL_PROC(PfnGlPointSize, glPointSize);
-    ORVANE_GL_PROC(PfnGlBlendFunc, glBlendFunc);
-    ORVANE_GL_PROC(PfnGlDrawArrays, glDrawArrays);
-    ORVANE_GL_PROC(PfnGlUniform1f, glUniform1f);
-
     const bool rainy = IsRainy(m_Type);
     const float r = rainy ? 0.55f : 0.9f;
     const float g = rainy ? 0.7f : 0.95f;
@@ -356,24 +315,7 @@ void WeatherSystem::Render(const Camera& camera, const Window& window) {
         const float a = std::clamp(drop.life / lifeScale, 0.0f, 1.0f) * m_CurrentIntensity;
         s_Staging[n++] = {drop.x, drop.y, r, g, 1.0f, a};
     }
-    if (n == 0) return;
-    glBindBuffer(GL_ARRAY_BUFFER, m_VertexBuffer);
-    glBufferSubData(GL_ARRAY_BUFFER, 0, static_cast<GLsizeiptr>(n * sizeof(WeatherVertex)), s_Staging);
-    glBindBuffer(GL_ARRAY_BUFFER, 0);
-
-    float viewProjection[16];
-    camera.BuildViewProjection(viewProjection, window.GetWidth(), window.GetHeight());
     const float pointSize = std::max(camera.m_Zoom * camera.m_PixelScale * (rainy ? 1.8f : 3.5f), 1.0f);
-
-    glEnable(GL_BLEND);
-    if (glBlendFunc) glBlendFunc(GL_SRC_ALPHA, GL_ONE_MINUS_SRC_ALPHA);
-    if (glPointSize) glPointSize(pointSize);
-    glUseProgram(m_Program);
-    if (m_PointSizeLocation >= 0 && glUniform1f) glUniform1f(m_PointSizeLocation, pointSize);
-    if (m_ViewProjLocation >= 0) glUniformMatrix4fv(m_ViewProjLocation, 1, GL_FALSE, viewProjection);
-    glBindVertexArray(m_VertexArray);
-    if (glDrawArrays) glDrawArrays(GL_POINTS, 0, n);
-    glBindVertexArray(0);
-    glUseProgram(0);
-    glDisable(GL_BLEND);
+    DrawPointSprites(m_Program, m_VertexArray, m_VertexBuffer, m_ViewProjLocation, m_PointSizeLocation, s_Staging,
+                     n, pointSize, camera, window);
 }

@@ -7,32 +7,21 @@
 #include "core/Logger.h"
 #include "core/PixelBuffer.h"
 #include "core/Window.h"
+#include "render/TexturedQuad.h"
 #include "world/World.h"
 
 #include <algorithm>
 
 namespace {
 
-constexpr const char* kTexturedVertex = R"(#version 410 core
-layout(location = 0) in vec2 a_Position;
-layout(location = 1) in vec2 a_TexCoord;
-uniform mat4 u_ViewProj;
-uniform mat4 u_Model;
-out vec2 v_TexCoord;
-void main() {
-    v_TexCoord = a_TexCoord;
-    gl_Position = u_ViewProj * u_Model * vec4(a_Position, 0.0, 1.0);
-}
-)";
-
 // Air texels have alpha 0 and are discarded, so whatever was drawn beneath (the sky) shows through.
 constexpr const char* kMainFragment = R"(#version 410 core
-in vec2 v_TexCoord;
+in vec2 v_UV;
 uniform sampler2D u_Texture;
 uniform vec4 u_Tint;
 out vec4 o_Color;
 void main() {
-    vec4 texel = texture(u_Texture, v_TexCoord);
+    vec4 texel = texture(u_Texture, v_UV);
     if (texel.a < 0.01) discard;
     o_Color = vec4(mix(texel.rgb, u_Tint.rgb, u_Tint.a), texel.a);
 }
@@ -58,12 +47,12 @@ void main() {
 // The debug views read only the chunk picture: structure tints show as saturation, damage as
 // darkness, and any visible texel as a solid cell.
 constexpr const char* kDebugFragment = R"(#version 410 core
-in vec2 v_TexCoord;
+in vec2 v_UV;
 uniform sampler2D u_Texture;
 uniform int u_Mode;
 out vec4 o_Color;
 void main() {
-    vec4 t = texture(u_Texture, v_TexCoord);
+    vec4 t = texture(u_Texture, v_UV);
     const vec3 luma = vec3(0.299, 0.587, 0.114);
     if (u_Mode >= 1 && u_Mode <= 4 && t.a < 0.01) {
         o_Color = vec4(0.0);
@@ -176,7 +165,7 @@ bool WorldRenderer::Initialize() {
 }
 
 bool WorldRenderer::CreatePrograms() {
-    if (!m_MainProgram.Create(kTexturedVertex, kMainFragment)) {
+    if (!m_MainProgram.Create(kTexturedQuadVertexShader, kMainFragment)) {
         Logger::Log(LogLevel::ERROR, "WorldRenderer: failed to create main shader");
         return false;
     }
@@ -184,7 +173,7 @@ bool WorldRenderer::CreatePrograms() {
         Logger::Log(LogLevel::ERROR, "WorldRenderer: failed to create line shader");
         return false;
     }
-    if (!m_DebugProgram.Create(kTexturedVertex, kDebugFragment)) {
+    if (!m_DebugProgram.Create(kTexturedQuadVertexShader, kDebugFragment)) {
         Logger::Log(LogLevel::ERROR, "WorldRenderer: failed to create debug shader");
         return false;
     }
@@ -200,10 +189,7 @@ void WorldRenderer::CreateQuad() {
     glBufferData(GL_ARRAY_BUFFER, sizeof(kQuadVertices), kQuadVertices, GL_STATIC_DRAW);
     glBindBuffer(GL_ELEMENT_ARRAY_BUFFER, m_QuadIbo);  // stays recorded in the vertex array
     glBufferData(GL_ELEMENT_ARRAY_BUFFER, sizeof(kQuadIndices), kQuadIndices, GL_STATIC_DRAW);
-    glEnableVertexAttribArray(0);
-    glVertexAttribPointer(0, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), nullptr);
-    glEnableVertexAttribArray(1);
-    glVertexAttribPointer(1, 2, GL_FLOAT, GL_FALSE, 4 * sizeof(float), reinterpret_cast<const void*>(2 * sizeof(float)));
+    SetTexturedQuadAttributes();
     glBindBuffer(GL_ARRAY_BUFFER, 0);
     glBindVertexArray(0);
 }

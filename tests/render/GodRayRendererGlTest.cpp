@@ -27,7 +27,6 @@ constexpr int kGrey = 64;         // the frame the rays are added to
 constexpr int kShaftColumn = 32;  // world x 4
 constexpr int kRockColumn = 10;   // world x -172
 
-using PfnGlIsName = GLboolean(APIENTRYP)(GLuint name);
 
 // World y of pixel row py (centre).
 float WorldY(int py) { return 40.0f + (static_cast<float>(py) + 0.5f - 24.0f) * 8.0f; }
@@ -198,15 +197,8 @@ TEST_F(GodRayRendererGlTest, InitializingAgainReleasesTheFirstObjectsAndShutdown
                                 m_Rays.GetOcclusionTexture()}) {
         EXPECT_EQ(name, 0u);
     }
-    const auto isTexture = GlGetProc<PfnGlIsName>("glIsTexture");
-    const auto isBuffer = GlGetProc<PfnGlIsName>("glIsBuffer");
-    const auto isVertexArray = GlGetProc<PfnGlIsName>("glIsVertexArray");
-    ASSERT_TRUE(isTexture && isBuffer && isVertexArray);
     for (const auto& names : {first, second}) {
-        EXPECT_FALSE(glIsProgram(names[0])) << names[0];
-        EXPECT_FALSE(isVertexArray(names[1])) << names[1];
-        EXPECT_FALSE(isBuffer(names[2])) << names[2];
-        EXPECT_FALSE(isTexture(names[3])) << names[3];
+        ExpectGlObjectsReleased({GlObject::Program, GlObject::VertexArray, GlObject::Buffer, GlObject::Texture}, names);
     }
     m_Rays.Shutdown();  // a second shutdown finds nothing left
 }

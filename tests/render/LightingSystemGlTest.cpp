@@ -22,7 +22,6 @@ constexpr int kWidth = 64;
 constexpr int kHeight = 48;
 constexpr float kFarAway = 100000.0f;  // where the player stands when its glow must not show
 
-using PfnGlIsName = GLboolean(APIENTRYP)(GLuint name);
 
 // World x of pixel column px and world y of pixel row py (centres).
 float WorldX(int px) { return (static_cast<float>(px) + 0.5f - 32.0f) * 8.0f; }
@@ -192,15 +191,8 @@ TEST_F(LightingSystemGlTest, InitializingAgainReleasesTheFirstObjectsAndShutdown
     EXPECT_EQ(m_Lighting.GetProgram(), 0u);
     EXPECT_EQ(m_Lighting.GetExploredTexture(), 0u);
 
-    const auto isTexture = GlGetProc<PfnGlIsName>("glIsTexture");
-    const auto isBuffer = GlGetProc<PfnGlIsName>("glIsBuffer");
-    const auto isVertexArray = GlGetProc<PfnGlIsName>("glIsVertexArray");
-    ASSERT_TRUE(isTexture && isBuffer && isVertexArray);
     for (const auto& names : {first, second}) {
-        EXPECT_FALSE(glIsProgram(names[0])) << names[0];
-        EXPECT_FALSE(isVertexArray(names[1])) << names[1];
-        EXPECT_FALSE(isBuffer(names[2])) << names[2];
-        EXPECT_FALSE(isTexture(names[3])) << names[3];
+        ExpectGlObjectsReleased({GlObject::Program, GlObject::VertexArray, GlObject::Buffer, GlObject::Texture}, names);
     }
     m_Lighting.Shutdown();  // a second shutdown finds nothing left
 }

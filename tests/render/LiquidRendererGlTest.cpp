@@ -21,7 +21,6 @@ namespace {
 constexpr int kWidth = 96;
 constexpr int kHeight = 64;
 
-using PfnGlIsName = GLboolean(APIENTRYP)(GLuint name);
 
 float WorldX(int px) { return static_cast<float>(px) + 0.5f - kWidth / 2.0f; }
 float WorldY(int py) { return static_cast<float>(py) + 0.5f - kHeight / 2.0f; }
@@ -137,13 +136,8 @@ TEST_F(LiquidRendererGlTest, InitializingAgainReleasesTheFirstObjectsAndShutdown
     m_Liquids.Shutdown();
     EXPECT_FALSE(m_Liquids.IsInitialized());
     EXPECT_EQ(m_Liquids.GetProgram(), 0u);
-    const auto isBuffer = GlGetProc<PfnGlIsName>("glIsBuffer");
-    const auto isVertexArray = GlGetProc<PfnGlIsName>("glIsVertexArray");
-    ASSERT_TRUE(isBuffer && isVertexArray);
     for (const auto& names : {first, second}) {
-        EXPECT_FALSE(glIsProgram(names[0])) << names[0];
-        EXPECT_FALSE(isVertexArray(names[1])) << names[1];
-        EXPECT_FALSE(isBuffer(names[2])) << names[2];
+        ExpectGlObjectsReleased({GlObject::Program, GlObject::VertexArray, GlObject::Buffer}, names);
     }
     // After shutdown a frame's clusters draw nothing and touch no GL object.
     m_Liquids.AddCluster(0.0f, 0.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f, 1.0f);

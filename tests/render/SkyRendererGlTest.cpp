@@ -24,7 +24,6 @@ constexpr int kWidth = 160;
 constexpr int kHeight = 120;
 constexpr float kGroundFarBelow = 10000.0f;
 
-using PfnGlIsName = GLboolean(APIENTRYP)(GLuint name);
 
 int Byte(float channel) { return static_cast<int>(std::lround(channel * 255.0f)); }
 
@@ -187,14 +186,8 @@ TEST_F(SkyRendererGlTest, InitializingAgainReleasesTheFirstObjectsAndShutdownRel
     EXPECT_EQ(m_Sky.GetProgram(), 0u);
     EXPECT_EQ(m_Sky.GetStarBuffer(), 0u);
 
-    const auto isBuffer = GlGetProc<PfnGlIsName>("glIsBuffer");
-    const auto isVertexArray = GlGetProc<PfnGlIsName>("glIsVertexArray");
-    ASSERT_TRUE(isBuffer && isVertexArray);
     for (const auto& names : {first, second}) {
-        EXPECT_FALSE(glIsProgram(names[0])) << names[0];
-        EXPECT_FALSE(isVertexArray(names[1])) << names[1];
-        EXPECT_FALSE(isBuffer(names[2])) << names[2];
-        EXPECT_FALSE(isBuffer(names[3])) << names[3];
+        ExpectGlObjectsReleased({GlObject::Program, GlObject::VertexArray, GlObject::Buffer, GlObject::Buffer}, names);
     }
     m_Sky.Shutdown();  // a second shutdown finds nothing left
 }

@@ -19,7 +19,6 @@ namespace {
 constexpr int kWidth = 128;
 constexpr int kHeight = 96;
 
-using PfnGlIsName = GLboolean(APIENTRYP)(GLuint name);
 
 class WeatherSystemGlTest : public GlTestContext {
 protected:
@@ -125,13 +124,8 @@ TEST_F(WeatherSystemGlTest, InitializingAgainReleasesTheFirstObjectsAndEmptiesTh
     const std::array<unsigned, 3> second = {m_Weather.GetProgram(), m_Weather.GetVertexArray(), m_Weather.GetVertexBuffer()};
     m_Weather.Shutdown();
     EXPECT_EQ(m_Weather.GetProgram(), 0u);
-    const auto isBuffer = GlGetProc<PfnGlIsName>("glIsBuffer");
-    const auto isVertexArray = GlGetProc<PfnGlIsName>("glIsVertexArray");
-    ASSERT_TRUE(isBuffer && isVertexArray);
     for (const auto& names : {first, second}) {
-        EXPECT_FALSE(glIsProgram(names[0])) << names[0];
-        EXPECT_FALSE(isVertexArray(names[1])) << names[1];
-        EXPECT_FALSE(isBuffer(names[2])) << names[2];
+        ExpectGlObjectsReleased({GlObject::Program, GlObject::VertexArray, GlObject::Buffer}, names);
     }
     // Shut down, it still runs its rules but draws nothing.
     Run(0.2f);

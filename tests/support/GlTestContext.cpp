@@ -1,5 +1,7 @@
 #include "tests/support/GlTestContext.h"
 
+#include "core/GlApi.h"
+
 #include <SDL3/SDL.h>
 
 void GlTestContext::SetUp() {
@@ -23,4 +25,23 @@ void GlTestContext::TearDown() {
     m_Window.Destroy();
     if (m_SdlStarted) SDL_Quit();
     m_InWorkDir.reset();
+}
+
+void ExpectGlObjectsReleased(std::initializer_list<GlObject> kinds, std::span<const unsigned> names) {
+    using PfnGlIsName = GLboolean(APIENTRYP)(GLuint name);
+    const PfnGlIsName isTexture = GlGetProc<PfnGlIsName>("glIsTexture");
+    const PfnGlIsName isBuffer = GlGetProc<PfnGlIsName>("glIsBuffer");
+    const PfnGlIsName isVertexArray = GlGetProc<PfnGlIsName>("glIsVertexArray");
+    ASSERT_TRUE(glIsProgram && isTexture && isBuffer && isVertexArray);
+    ASSERT_EQ(kinds.size(), names.size());
+    std::size_t i = 0;
+    for (const GlObject kind : kinds) {
+        const unsigned name = names[i++];
+        switch (kind) {
+        case GlObject::Program: EXPECT_FALSE(glIsProgram(name)) << "program " << name; break;
+        case GlObject::VertexArray: EXPECT_FALSE(isVertexArray(name)) << "vertex array " << name; break;
+        case GlObject::Buffer: EXPECT_FALSE(isBuffer(name)) << "buffer " << name; break;
+        case GlObject::Texture: EXPECT_FALSE(isTexture(name)) << "texture " << name; break;
+        }
+    }
 }

@@ -8,7 +8,9 @@
 #include "core/Window.h"
 #include "tests/support/TempDir.h"
 
+#include <initializer_list>
 #include <memory>
+#include <span>
 
 #include <gtest/gtest.h>
 
@@ -27,3 +29,10 @@ protected:
     Renderer m_Renderer;
     bool m_SdlStarted = false;
 };
+
+// The kinds of GL object a renderer owns.
+enum class GlObject { Program, VertexArray, Buffer, Texture };
+
+// Expects names[i] to be no live object of kind kinds[i] in the current context: what a
+// renderer's Shutdown (or a second Initialize) must leave of the objects it made.
+void ExpectGlObjectsReleased(std::initializer_list<GlObject> kinds, std::span<const unsigned> names);

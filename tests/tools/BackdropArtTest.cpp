@@ -2,48 +2,19 @@
 // the size, clear sky above the surface sets' skylines with solid ground below (so the far haze
 // finds its skyline), opaque far walls for cave and space, and no seam where a picture repeats.
 #include "render/BackgroundRenderer.h"
+#include "tests/support/GeneratedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/BackdropArt.h"
-
-#include <stb_image.h>
 
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <cstdint>
 #include <cstdlib>
-#include <fstream>
-#include <sstream>
 
 namespace {
 
 const std::filesystem::path kShippedData = std::filesystem::path(ORVANE_SOURCE_DIR) / "data";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-struct Picture {
-    std::vector<std::uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    explicit Picture(const std::filesystem::path& path) {
-        int channels = 0;
-        stbi_uc* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
-        if (pixels) rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-        stbi_image_free(pixels);
-    }
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-    // Sum of channel differences between two pixels.
-    int Difference(int x0, int y0, int x1, int y1) const {
-        int d = 0;
-        for (int c = 0; c < 4; ++c) d += std::abs(At(x0, y0)[c] - At(x1, y1)[c]);
-        return d;
-    }
-};
 
 std::filesystem::path Shipped(int set, int layer) {
     return kShippedData / BackgroundRenderer::PicturePath("textures/backdrops/", set, layer);
@@ -55,12 +26,7 @@ TEST(BackdropArtTest, RegeneratingTheArtWritesTheShippedBytes) {
     TempDir out("orvane-backdrop-art");
     const std::vector<std::string> written = BackdropArt::WriteAll(out.Path());
     ASSERT_EQ(written.size(), 42u);
-    for (const std::string& file : written) {
-        SCOPED_TRACE(file);
-        const std::string shipped = ReadBytes(kShippedData / file);
-        ASSERT_FALSE(shipped.empty()) << "not committed: run backdrop_art from the repository root";
-        EXPECT_TRUE(shipped == ReadBytes(out.Path() / "data" / file)) << "differs from a fresh run of backdrop_art";
-    }
+    ExpectRegeneratesSameFiles(kShippedData, out.Path() / "data", written, "backdrop_art");
 }
 
 TEST(BackdropArtTest, SurfaceSetsAreClearAboveTheSkylineAndSolidBelow) {
@@ -68,7 +34,7 @@ TEST(BackdropArtTest, SurfaceSetsAreClearAboveTheSkylineAndSolidBelow) {
         if (BackgroundRenderer::IsTiledSet(set)) continue;
         for (int layer = 0; layer < BackgroundRenderer::kLayerCount; ++layer) {
             SCOPED_TRACE(Shipped(set, layer).filename().string());
-            const Picture p(Shipped(set, layer));
+            const LoadedPicture p(Shipped(set, layer));
             ASSERT_EQ(p.width, BackdropArt::kWidth);
             ASSERT_EQ(p.height, BackdropArt::kHeight);
             for (int x = 0; x < p.width; ++x) {
@@ -77,7 +43,7 @@ TEST(BackdropArtTest, SurfaceSetsAreClearAboveTheSkylineAndSolidBelow) {
             }
         }
         // The far layer has a skyline for the haze, with clear sky above it.
-        const Picture far(Shipped(set, 0));
+        const LoadedPicture far(Shipped(set, 0));
         const BackgroundRenderer::Skyline skyline = BackgroundRenderer::AnalyseSkyline(far.rgba.data(), far.width, far.height);
         EXPECT_TRUE(skyline.hasFill) << set;
         EXPECT_GE(skyline.topRow, 32) << set;
@@ -87,7 +53,7 @@ TEST(BackdropArtTest, SurfaceSetsAreClearAboveTheSkylineAndSolidBelow) {
 
 TEST(BackdropArtTest, CaveAndSpaceHaveOpaqueFarWallsAndSpaceIsDark) {
     for (const int set : {BackgroundRenderer::kCaveSet, BackgroundRenderer::kSpaceSet}) {
-        const Picture far(Shipped(set, 0));
+        const LoadedPicture far(Shipped(set, 0));
         ASSERT_EQ(far.width, BackdropArt::kWidth);
         ASSERT_EQ(far.height, BackdropArt::kHeight);
         long luma = 0;
@@ -100,7 +66,7 @@ TEST(BackdropArtTest, CaveAndSpaceHaveOpaqueFarWallsAndSpaceIsDark) {
         EXPECT_LT(luma / (far.width * far.height), set == BackgroundRenderer::kSpaceSet ? 30 : 80) << set;
         // The detail layers leave most of the wall to show through.
         for (int layer = 1; layer < BackgroundRenderer::kLayerCount; ++layer) {
-            const Picture p(Shipped(set, layer));
+            const LoadedPicture p(Shipped(set, layer));
             int clear = 0;
             for (int y = 0; y < p.height; ++y) {
                 for (int x = 0; x < p.width; ++x) clear += p.At(x, y)[3] == 0 ? 1 : 0;
@@ -116,7 +82,7 @@ TEST(BackdropArtTest, PicturesRepeatWithoutASeam) {
     for (int set = 0; set < BackgroundRenderer::kSetCount; ++set) {
         for (int layer = 0; layer < BackgroundRenderer::kLayerCount; ++layer) {
             SCOPED_TRACE(Shipped(set, layer).filename().string());
-            const Picture p(Shipped(set, layer));
+            const LoadedPicture p(Shipped(set, layer));
             ASSERT_EQ(p.width, BackdropArt::kWidth);
             long seam = 0, worstInside = 0;
             for (int x = 0; x + 1 < p.width; ++x) {
@@ -144,7 +110,7 @@ TEST(BackdropArtTest, EachSetHasItsOwnPalette) {
     std::vector<std::array<int, 3>> grounds;
     for (int set = 0; set < BackgroundRenderer::kSetCount; ++set) {
         if (BackgroundRenderer::IsTiledSet(set)) continue;
-        const Picture p(Shipped(set, 2));
+        const LoadedPicture p(Shipped(set, 2));
         std::array<long, 3> sum{};
         for (int y = p.height - 24; y < p.height; ++y) {
             for (int x = 0; x < p.width; ++x) {

@@ -1,5 +1,6 @@
 // The shipped front-end pictures are what the generator draws: regenerating them writes the same
 // bytes as the files under data/, and each amulet strip holds six square frames.
+#include "tests/support/GeneratedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/FrontEndArt.h"
 
@@ -7,17 +8,7 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 const std::filesystem::path kShippedData = std::filesystem::path(ORVANE_SOURCE_DIR) / "data";
 
@@ -27,12 +18,7 @@ TEST(FrontEndArtTest, RegeneratingThePicturesWritesTheShippedBytes) {
     TempDir out("orvane-front-end-art");
     const std::vector<std::string> written = FrontEndArt::WriteAll(out.Path());
     ASSERT_EQ(written.size(), 10u);  // seven amulets, the splash and two backgrounds
-    for (const std::string& file : written) {
-        SCOPED_TRACE(file);
-        const std::string shipped = ReadBytes(kShippedData / file);
-        ASSERT_FALSE(shipped.empty()) << "not committed: run front_end_art from the repository root";
-        EXPECT_TRUE(shipped == ReadBytes(out.Path() / "data" / file)) << "differs from a fresh run of front_end_art";
-    }
+    ExpectRegeneratesSameFiles(kShippedData, out.Path() / "data", written, "front_end_art");
 }
 
 TEST(FrontEndArtTest, EachAmuletIsAStripOfSixSquareFrames) {

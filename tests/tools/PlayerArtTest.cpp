@@ -2,43 +2,21 @@
 // sizes, hold lists as long as the strips, the palette classes by row, feet on the bottom row.
 #include "render/PlayerAnimTiming.h"
 #include "render/PlayerSpriteSheet.h"
+#include "tests/support/GeneratedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/PlayerArt.h"
 
 #include <nlohmann/json.hpp>
-#include <stb_image.h>
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
 #include <array>
 #include <fstream>
 #include <map>
-#include <sstream>
 
 namespace {
 
 const std::filesystem::path kShippedData = std::filesystem::path(ORVANE_SOURCE_DIR) / "data";
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
-
-struct Picture {
-    std::vector<std::uint8_t> rgba;
-    int width = 0;
-    int height = 0;
-    explicit Picture(const std::filesystem::path& path) {
-        int channels = 0;
-        stbi_uc* pixels = stbi_load(path.string().c_str(), &width, &height, &channels, 4);
-        if (pixels) rgba.assign(pixels, pixels + static_cast<std::size_t>(width) * height * 4);
-        stbi_image_free(pixels);
-    }
-    const std::uint8_t* At(int x, int y) const { return &rgba[(static_cast<std::size_t>(y) * width + x) * 4]; }
-};
 
 // The sheet's recolour classes (as the composer reads them).
 enum class Class { None, Blue, Red, Brown };
@@ -56,19 +34,14 @@ TEST(PlayerArtTest, RegeneratingTheArtWritesTheShippedBytes) {
     const std::vector<std::string> written = PlayerArt::WriteAll(ORVANE_SOURCE_DIR, out.Path());
     ASSERT_FALSE(written.empty());
     int icons = 0;
-    for (const std::string& file : written) {
-        SCOPED_TRACE(file);
-        const std::string shipped = ReadBytes(kShippedData / file);
-        ASSERT_FALSE(shipped.empty()) << "not committed: run player_art from the repository root";
-        EXPECT_TRUE(shipped == ReadBytes(out.Path() / "data" / file)) << "differs from a fresh run of player_art";
-        icons += file.rfind("icons/", 0) == 0 ? 1 : 0;
-    }
+    ExpectRegeneratesSameFiles(kShippedData, out.Path() / "data", written, "player_art");
+    for (const std::string& file : written) icons += file.rfind("icons/", 0) == 0 ? 1 : 0;
     EXPECT_EQ(written.size(), 1u + 10u + 1u + static_cast<std::size_t>(icons));
     EXPECT_GE(icons, 16);  // the tool items of the item table
 }
 
 TEST(PlayerArtTest, SheetAndStripsHaveTheirSizesAndTheTimingFitsThem) {
-    const Picture sheet(kShippedData / "sprites" / "player_sheet.png");
+    const LoadedPicture sheet(kShippedData / "sprites" / "player_sheet.png");
     EXPECT_EQ(sheet.width, 128);
     EXPECT_EQ(sheet.height, 128);
     for (int y = 64; y < 128; ++y) {
@@ -79,7 +52,7 @@ TEST(PlayerArtTest, SheetAndStripsHaveTheirSizesAndTheTimingFitsThem) {
     const char* names[] = {"Idle", "Walk", "Jump", "Fall", "Swing", "Bow", "Hurt", "Swim", "Land", "Crouch"};
     for (int anim = 0; anim < kPlayerAnimCount; ++anim) {
         SCOPED_TRACE(names[anim]);
-        const Picture strip(kShippedData / "sprites" / (std::string("Sprite-") + names[anim] + ".png"));
+        const LoadedPicture strip(kShippedData / "sprites" / (std::string("Sprite-") + names[anim] + ".png"));
         EXPECT_EQ(strip.height, 32);
         ASSERT_EQ(strip.width % 16, 0);
         const int frames = strip.width / 16;
@@ -103,7 +76,7 @@ TEST(PlayerArtTest, SheetAndStripsHaveTheirSizesAndTheTimingFitsThem) {
 }
 
 TEST(PlayerArtTest, EveryFrameIsAPlayerInTheSheetsPalette) {
-    const Picture sheet(kShippedData / "sprites" / "player_sheet.png");
+    const LoadedPicture sheet(kShippedData / "sprites" / "player_sheet.png");
     for (int cell = 0; cell < 16; ++cell) {
         SCOPED_TRACE(cell);
         const int x0 = (cell % 8) * 16, y0 = (cell / 8) * 32;
@@ -145,7 +118,7 @@ TEST(PlayerArtTest, EveryFrameIsAPlayerInTheSheetsPalette) {
 // The commonest colour of each piece is its mid tone, at the brightness the recolouring scales from,
 // so a worn piece shows its material's own colour there.
 TEST(PlayerArtTest, EachPiecesMidToneSitsAtItsReferenceBrightness) {
-    const Picture sheet(kShippedData / "sprites" / "player_sheet.png");
+    const LoadedPicture sheet(kShippedData / "sprites" / "player_sheet.png");
     struct Piece {
         const char* name;
         Class cls;
@@ -182,7 +155,7 @@ TEST(PlayerArtTest, StripsKeepBrownToTheHairAndBootRows) {
     const char* names[] = {"Idle", "Walk", "Jump", "Fall", "Swing", "Bow", "Hurt", "Swim", "Land", "Crouch"};
     for (const char* name : names) {
         SCOPED_TRACE(name);
-        const Picture strip(kShippedData / "sprites" / (std::string("Sprite-") + name + ".png"));
+        const LoadedPicture strip(kShippedData / "sprites" / (std::string("Sprite-") + name + ".png"));
         ASSERT_EQ(strip.height, 32);
         int red = 0, blue = 0;
         for (int y = 0; y < 32; ++y) {
@@ -205,7 +178,7 @@ TEST(PlayerArtTest, StripsKeepBrownToTheHairAndBootRows) {
 TEST(PlayerArtTest, ToolIconsAreUprightOnATransparentGround) {
     for (const int id : {128, 129, 130, 131, 132}) {
         SCOPED_TRACE(id);
-        const Picture icon(kShippedData / "icons" / (std::to_string(id) + ".png"));
+        const LoadedPicture icon(kShippedData / "icons" / (std::to_string(id) + ".png"));
         ASSERT_EQ(icon.width, 16);
         ASSERT_EQ(icon.height, 16);
         EXPECT_EQ(icon.At(0, 0)[3], 0);

@@ -1,32 +1,18 @@
 // The shipped crate is what the generator draws, and keeps the faint rows the sprite rules rely on.
 #include "tools/PropArt.h"
 
+#include "tests/support/GeneratedFiles.h"
 #include "tests/support/TempDir.h"
 
 #include <gtest/gtest.h>
 
-#include <fstream>
-#include <sstream>
-
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 TEST(PropArtTest, RegeneratingThePropsWritesTheShippedBytes) {
     TempDir out("orvane-prop-art");
     const std::vector<std::string> written = PropArt::WriteAll(out.Path());
     ASSERT_EQ(written.size(), 2u);
-    for (const std::string& file : written) {
-        SCOPED_TRACE(file);
-        const std::string fresh = ReadBytes(out.Path() / file);
-        ASSERT_FALSE(fresh.empty());
-        EXPECT_EQ(fresh, ReadBytes(std::filesystem::path(ORVANE_SOURCE_DIR) / file)) << "run tools/prop_art and commit";
-    }
+    ExpectRegeneratesSameFiles(ORVANE_SOURCE_DIR, out.Path(), written, "prop_art");
 }
 
 TEST(PropArtTest, TheCrateRestsOnAFaintAndAClearShadowRow) {

@@ -1,5 +1,6 @@
 // The shipped interface art is what the generator draws: regenerating it writes the same bytes as
 // the files under data/, and the sheet has the layout the skin reads.
+#include "tests/support/GeneratedFiles.h"
 #include "tests/support/TempDir.h"
 #include "tools/UiArt.h"
 
@@ -9,18 +10,9 @@
 
 #include <gtest/gtest.h>
 
-#include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace {
-
-std::string ReadBytes(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    std::ostringstream bytes;
-    bytes << in.rdbuf();
-    return bytes.str();
-}
 
 const std::filesystem::path kShippedData = std::filesystem::path(ORVANE_SOURCE_DIR) / "data";
 
@@ -31,13 +23,8 @@ TEST(UiArtTest, RegeneratingTheArtWritesTheShippedBytes) {
     const std::vector<std::string> written = UiArt::WriteAll(ORVANE_SOURCE_DIR, out.Path());
     ASSERT_FALSE(written.empty());
     int icons = 0;
-    for (const std::string& file : written) {
-        SCOPED_TRACE(file);
-        const std::string shipped = ReadBytes(kShippedData / file);
-        ASSERT_FALSE(shipped.empty()) << "not committed: run ui_art from the repository root";
-        EXPECT_TRUE(shipped == ReadBytes(out.Path() / "data" / file)) << "differs from a fresh run of ui_art";
-        icons += file.rfind("icons/", 0) == 0 ? 1 : 0;
-    }
+    ExpectRegeneratesSameFiles(kShippedData, out.Path() / "data", written, "ui_art");
+    for (const std::string& file : written) icons += file.rfind("icons/", 0) == 0 ? 1 : 0;
     // Every shipped icon comes from a generator (none left over from an older table): this one, or
     // player_art for the tool items, whose icons are the pictures the hand holds.
     int toolIcons = 0;
