@@ -65,22 +65,22 @@ bool Application::IsMaterialNear(std::uint8_t material, int radius) const {
 
 Application::NearbyStations Application::ScanStations() const {
     // The auto-close asks all four every frame: one pass over the disc instead of four.
-    NearbyStations near;
+    NearbyStations nearby;
     const int px = FloorToInt(m_Player.x);
     const int py = FloorToInt(m_Player.y);
     for (int dy = -kStationRadius; dy <= kStationRadius; ++dy) {
         for (int dx = -kStationRadius; dx <= kStationRadius; ++dx) {
             if (dx * dx + dy * dy > kStationRadius * kStationRadius) continue;
             switch (m_World.GetCell(px + dx, py + dy).material) {
-            case kAlchemyTable: near.alchemy = true; break;
-            case kAssemblyTable: near.assembly = true; break;
-            case kCraftingBench: near.bench = true; break;
-            case kTradingPost: near.trading = true; break;
+            case kAlchemyTable: nearby.alchemy = true; break;
+            case kAssemblyTable: nearby.assembly = true; break;
+            case kCraftingBench: nearby.bench = true; break;
+            case kTradingPost: nearby.trading = true; break;
             default: break;
             }
         }
     }
-    return near;
+    return nearby;
 }
 
 bool Application::IsNearAlchemyTable() const { return IsMaterialNear(kAlchemyTable, kStationRadius); }
@@ -127,15 +127,15 @@ void Application::PressStationKey() {
         }
     }
     m_ShowAlchemy = m_ShowCrafting = m_ShowHandCrafting = m_ShowAssembly = m_ShowTrading = false;
-    const NearbyStations near = ScanStations();
-    if (near.alchemy) {
+    const NearbyStations nearby = ScanStations();
+    if (nearby.alchemy) {
         m_ShowAlchemy = true;
-    } else if (near.assembly) {
+    } else if (nearby.assembly) {
         m_ShowAssembly = true;
         m_Ftue.NotifyEvent(FtueEvent::AssemblyOpened);
-    } else if (near.trading) {
+    } else if (nearby.trading) {
         m_ShowTrading = true;
-    } else if (IsAtHomeBase() || near.bench) {
+    } else if (IsAtHomeBase() || nearby.bench) {
         m_ShowCrafting = true;
     } else {
         m_ShowHandCrafting = true;
@@ -144,11 +144,11 @@ void Application::PressStationKey() {
 }
 
 void Application::AutoCloseStations() {
-    const NearbyStations near = ScanStations();
-    const bool nearAlchemy = near.alchemy;
-    const bool nearBench = near.bench;
-    const bool nearAssembly = near.assembly;
-    const bool nearTrading = near.trading;
+    const NearbyStations nearby = ScanStations();
+    const bool nearAlchemy = nearby.alchemy;
+    const bool nearBench = nearby.bench;
+    const bool nearAssembly = nearby.assembly;
+    const bool nearTrading = nearby.trading;
     // Walking away from a station closes its window; the crafting window also stays open anywhere
     // at home, since home counts as a workbench.
     if (!nearAlchemy && m_WasNearAlchemy) m_ShowAlchemy = false;

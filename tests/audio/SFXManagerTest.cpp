@@ -197,9 +197,9 @@ TEST(SFXManagerStereoTest, PannedCopyIsEqualPower) {
     EXPECT_EQ(half[5], 28377);
     EXPECT_EQ(half[7], 0);
     // However small the pan, both channels get about 0.707 of the sample.
-    const std::vector<std::int16_t> near = SFXManager::MakePannedStereo({10000}, 0.0001f);
-    EXPECT_EQ(near[0], 7070);
-    EXPECT_EQ(near[1], 7071);
+    const std::vector<std::int16_t> centred = SFXManager::MakePannedStereo({10000}, 0.0001f);
+    EXPECT_EQ(centred[0], 7070);
+    EXPECT_EQ(centred[1], 7071);
     const std::vector<std::int16_t> hardLeft = SFXManager::MakePannedStereo({10000}, -1.0f);
     EXPECT_EQ(hardLeft[0], 10000);
     EXPECT_EQ(hardLeft[1], 0);

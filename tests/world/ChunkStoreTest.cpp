@@ -242,8 +242,8 @@ TEST(ChunkStoreTest, UnloadKeepsNearAndModifiedChunksAndAllowsReloading) {
     auto owned = Own(generator);
     store.SetGenerator(owned);
     store.GetOrCreateChunk(10, -10);
-    WorldChunk* far = store.GetOrCreateChunk(11, 0);
-    far->SetCell(1, 1, 3);  // changed, but not marked modified: still disposable
+    WorldChunk* distant = store.GetOrCreateChunk(11, 0);
+    distant->SetCell(1, 1, 3);  // changed, but not marked modified: still disposable
     store.GetOrCreateChunk(50, 50)->SetModified(true);
 
     store.UnloadChunksOutside(0, 0, 10);
