@@ -246,9 +246,9 @@ TEST_F(ToolDiggingTest, UnusableRadiiAndPointsAreBounded) {
     }
     Dig(MakeTool(ToolType::Generic, 1.0f, inf));  // capped: the block is dug, and the call ends
     EXPECT_EQ(m_World.GetCell(kX, kY).health, 9);
-    for (const float far : {nan, inf, 3.0e9f}) {
-        DigWithTool(m_World, far, far, MakeTool(ToolType::Generic, 1.0f, 2.0f), kFrame, &m_Particles, &m_Drops, &m_Sfx);
-        DigWithTool(m_World, -far, kY, MakeTool(ToolType::Generic, 1.0f, 2.0f), kFrame, &m_Particles, &m_Drops, &m_Sfx);
+    for (const float offWorld : {nan, inf, 3.0e9f}) {
+        DigWithTool(m_World, offWorld, offWorld, MakeTool(ToolType::Generic, 1.0f, 2.0f), kFrame, &m_Particles, &m_Drops, &m_Sfx);
+        DigWithTool(m_World, -offWorld, kY, MakeTool(ToolType::Generic, 1.0f, 2.0f), kFrame, &m_Particles, &m_Drops, &m_Sfx);
     }
     EXPECT_EQ(m_World.GetCell(kX, kY).health, 9);
 }

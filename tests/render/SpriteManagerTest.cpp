@@ -143,9 +143,9 @@ TEST_F(SpriteManagerTest, UnusableRadiiAndPointsAreBounded) {
     // Held at 64: the call ends, and the one pixel is hit by the one sample that lands on it.
     EXPECT_TRUE(m_Sprites.DamageAt(0.5f, 0.5f, inf, Tool(SpriteToolKind::Axe, 1.0f), kFrame));
     EXPECT_EQ(m_Sprites.Instance(0).Health()[0], 99);
-    for (const float far : {nan, inf, -inf, 3.0e9f}) {
-        EXPECT_FALSE(m_Sprites.DamageAt(far, 0.5f, 2.0f, Tool(SpriteToolKind::Axe, 1.0f), kFrame)) << far;
-        EXPECT_FALSE(m_Sprites.DamageAt(0.5f, far, 2.0f, Tool(SpriteToolKind::Axe, 1.0f), kFrame)) << far;
+    for (const float offWorld : {nan, inf, -inf, 3.0e9f}) {
+        EXPECT_FALSE(m_Sprites.DamageAt(offWorld, 0.5f, 2.0f, Tool(SpriteToolKind::Axe, 1.0f), kFrame)) << offWorld;
+        EXPECT_FALSE(m_Sprites.DamageAt(0.5f, offWorld, 2.0f, Tool(SpriteToolKind::Axe, 1.0f), kFrame)) << offWorld;
     }
     EXPECT_EQ(m_Sprites.Instance(0).Health()[0], 99);
 }

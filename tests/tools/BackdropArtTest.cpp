@@ -43,8 +43,8 @@ TEST(BackdropArtTest, SurfaceSetsAreClearAboveTheSkylineAndSolidBelow) {
             }
         }
         // The far layer has a skyline for the haze, with clear sky above it.
-        const LoadedPicture far(Shipped(set, 0));
-        const BackgroundRenderer::Skyline skyline = BackgroundRenderer::AnalyseSkyline(far.rgba.data(), far.width, far.height);
+        const LoadedPicture farLayer(Shipped(set, 0));
+        const BackgroundRenderer::Skyline skyline = BackgroundRenderer::AnalyseSkyline(farLayer.rgba.data(), farLayer.width, farLayer.height);
         EXPECT_TRUE(skyline.hasFill) << set;
         EXPECT_GE(skyline.topRow, 32) << set;
         EXPECT_LE(skyline.topRow, 160) << set;
@@ -53,17 +53,17 @@ TEST(BackdropArtTest, SurfaceSetsAreClearAboveTheSkylineAndSolidBelow) {
 
 TEST(BackdropArtTest, CaveAndSpaceHaveOpaqueFarWallsAndSpaceIsDark) {
     for (const int set : {BackgroundRenderer::kCaveSet, BackgroundRenderer::kSpaceSet}) {
-        const LoadedPicture far(Shipped(set, 0));
-        ASSERT_EQ(far.width, BackdropArt::kWidth);
-        ASSERT_EQ(far.height, BackdropArt::kHeight);
+        const LoadedPicture farLayer(Shipped(set, 0));
+        ASSERT_EQ(farLayer.width, BackdropArt::kWidth);
+        ASSERT_EQ(farLayer.height, BackdropArt::kHeight);
         long luma = 0;
-        for (int y = 0; y < far.height; ++y) {
-            for (int x = 0; x < far.width; ++x) {
-                ASSERT_EQ(far.At(x, y)[3], 255) << set << " at " << x << "," << y;
-                luma += (far.At(x, y)[0] * 3 + far.At(x, y)[1] * 6 + far.At(x, y)[2]) / 10;
+        for (int y = 0; y < farLayer.height; ++y) {
+            for (int x = 0; x < farLayer.width; ++x) {
+                ASSERT_EQ(farLayer.At(x, y)[3], 255) << set << " at " << x << "," << y;
+                luma += (farLayer.At(x, y)[0] * 3 + farLayer.At(x, y)[1] * 6 + farLayer.At(x, y)[2]) / 10;
             }
         }
-        EXPECT_LT(luma / (far.width * far.height), set == BackgroundRenderer::kSpaceSet ? 30 : 80) << set;
+        EXPECT_LT(luma / (farLayer.width * farLayer.height), set == BackgroundRenderer::kSpaceSet ? 30 : 80) << set;
         // The detail layers leave most of the wall to show through.
         for (int layer = 1; layer < BackgroundRenderer::kLayerCount; ++layer) {
             const LoadedPicture p(Shipped(set, layer));
