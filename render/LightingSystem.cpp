@@ -161,15 +161,24 @@ void LightingSystem::AddLight(const PointLight& light) {
 }
 
 void LightingSystem::UploadExploredMask(const World& world, const float inverseViewProj[16]) {
+    // Each column's world x and the row above which it is always explored are worked out once: the
+    // latter asks the generator for the surface, which is far dearer than the explored bit.
+    int columnX[kExploredSize];
+    std::int64_t skyAbove[kExploredSize];
+    for (int column = 0; column < kExploredSize; ++column) {
+        const float ndcX = (static_cast<float>(column) + 0.5f) / kExploredSize * 2.0f - 1.0f;
+        columnX[column] = FloorToInt(ndcX * inverseViewProj[0] + inverseViewProj[12]);
+        skyAbove[column] = world.AlwaysExploredAbove(columnX[column]);
+    }
     // Row 0 of the texture is the bottom of the screen, as v_UV.y = 0 is.
     std::uint8_t mask[kExploredSize * kExploredSize];
     for (int row = 0; row < kExploredSize; ++row) {
         const float ndcY = (static_cast<float>(row) + 0.5f) / kExploredSize * 2.0f - 1.0f;
         const int y = FloorToInt(ndcY * inverseViewProj[5] + inverseViewProj[13]);
         for (int column = 0; column < kExploredSize; ++column) {
-            const float ndcX = (static_cast<float>(column) + 0.5f) / kExploredSize * 2.0f - 1.0f;
-            const int x = FloorToInt(ndcX * inverseViewProj[0] + inverseViewProj[12]);
-            mask[row * kExploredSize + column] = world.IsExplored(x, y) ? 255 : 0;
+            const int x = columnX[column];
+            const bool explored = y < skyAbove[column] || world.HasExploredBit(x, y);  // World::IsExplored
+            mask[row * kExploredSize + column] = explored ? 255 : 0;
         }
     }
     UploadMaskTexture(m_ExploredTexture, GL_R8, GL_RED, kExploredSize, mask);
