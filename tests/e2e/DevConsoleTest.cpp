@@ -230,17 +230,29 @@ TEST(DevConsoleEndToEndTest, GraveOpensEnterAnswersInColourAClickCopiesEscapeClo
 
 namespace {
 
-// Share of sample points where two pictures agree (each channel within 12).
-double Agreement(const GameScreenshot& a, const GameScreenshot& b) {
+// Share of sample points where two pictures agree (each channel within 12), with the second picture
+// looked at shifted by (dx, dy) pixels.
+double Agreement(const GameScreenshot& a, const GameScreenshot& b, int dx = 0, int dy = 0) {
+    constexpr int kMargin = 8;  // room for the shifts below
     int same = 0, total = 0;
-    for (int y = 3; y < a.height; y += 17) {
-        for (int x = 3; x < a.width; x += 17) {
-            const Rgb p = a.At(x, y), q = b.At(x, y);
+    for (int y = kMargin; y < a.height - kMargin; y += 17) {
+        for (int x = kMargin; x < a.width - kMargin; x += 17) {
+            const Rgb p = a.At(x, y), q = b.At(x + dx, y + dy);
             ++total;
             if (std::abs(p[0] - q[0]) <= 12 && std::abs(p[1] - q[1]) <= 12 && std::abs(p[2] - q[2]) <= 12) ++same;
         }
     }
     return total ? static_cast<double>(same) / total : 0.0;
+}
+
+// The best agreement when the second picture may sit up to a cell away: two games whose cameras
+// settle on the same place can still end a pixel or two apart, which the cells' grain magnifies.
+double AgreementWithinACell(const GameScreenshot& a, const GameScreenshot& b) {
+    double best = 0.0;
+    for (int dy = -4; dy <= 4; ++dy) {
+        for (int dx = -4; dx <= 4; ++dx) best = std::max(best, Agreement(a, b, dx, dy));
+    }
+    return best;
 }
 
 // The picture after a console command, with the console closed again, and the picture of a game
@@ -271,7 +283,7 @@ void ExpectCommandShowsView(const std::string& command, float viewX, float viewY
     ASSERT_FALSE(after.pixels.empty());
     ASSERT_FALSE(expected.pixels.empty());
     EXPECT_LT(Agreement(before, after), 0.8) << "the view did not move";
-    EXPECT_GE(Agreement(after, expected), 0.9) << "the view is not at (" << viewX << ", " << viewY << ")";
+    EXPECT_GE(AgreementWithinACell(after, expected), 0.9) << "the view is not at (" << viewX << ", " << viewY << ")";
     moved.Signal(SIGTERM);
     reference.Signal(SIGTERM);
     EXPECT_EQ(moved.WaitForExit(), 0);
