@@ -17,6 +17,7 @@
 #ifndef _WIN32
 #include <chrono>
 #include <csignal>
+#include <cstdio>
 #include <thread>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -292,7 +293,8 @@ TEST(SceneLoaderFaultTest, ASaveKilledAtAnyMomentLeavesTheOldOrTheNewSceneWhole)
         const pid_t child = fork();
         ASSERT_GE(child, 0);
         if (child == 0) {
-            // Saves without end, alternating, until killed.
+            // Saves without end, alternating, until killed; its log lines would only flood the output.
+            if (!std::freopen("/dev/null", "w", stdout)) _exit(2);
             for (std::uint64_t i = 0;; ++i) SceneLoader::Save(path, i % 2 ? before : after);
         }
         std::this_thread::sleep_for(std::chrono::microseconds(500 + random() % 20000));

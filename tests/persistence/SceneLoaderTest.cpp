@@ -93,4 +93,12 @@ TEST(SceneLoaderTest, AFileThatCannotBeWrittenIsAnErrorAndTheOldFileStays) {
     EXPECT_FALSE(std::filesystem::exists(path + ".tmp"));
     EXPECT_EQ(log.Count(LogLevel::ERROR, "SceneLoader::Save: cannot write '" + path + "'"), 1);
     EXPECT_EQ(log.Count(LogLevel::INFO, "scene saved"), 0);
+
+    // A folder stands where the file goes: it is neither replaced nor left with a temporary file.
+    const std::string taken = dir.File("taken.scene.json");
+    std::filesystem::create_directories(std::filesystem::path(taken) / "inside");
+    EXPECT_FALSE(SceneLoader::Save(taken, SceneWithZoom(2.0f)));
+    EXPECT_TRUE(std::filesystem::is_directory(std::filesystem::path(taken) / "inside"));
+    EXPECT_FALSE(std::filesystem::exists(taken + ".tmp"));
+    EXPECT_EQ(log.Count(LogLevel::ERROR, "SceneLoader::Save: cannot write '" + taken + "'"), 1);
 }
