@@ -19,9 +19,25 @@ struct SceneSprite {
     float offsetY = 0.0f;
 };
 
+// One on-screen element of a front-end scene; positions and sizes are fractions of the screen.
+struct SceneUiElement {
+    std::string id;              // "id"
+    std::string type = "text";   // "image", "button" or "text" (anything else draws as text)
+    std::string label;           // "label": the id when the file names none
+    std::string texture;         // "texture": the element's picture, "" for none
+    std::string text;            // "text"
+    float x = 0.5f;              // "x", "y": the main menu reads x as the centre and y as the top edge
+    float y = 0.5f;
+    float w = 1.0f;              // "w", "h"
+    float h = 1.0f;
+    bool visible = true;         // "visible"
+    std::int32_t zOrder = 0;     // "z_order"
+};
+
 struct SceneDescriptor {
     std::string name = "Default";        // shown in the editor and the log
     std::string type = "game";           // "game" for a world scene; anything else is a front-end scene
+    std::vector<SceneUiElement> uiElements;  // "ui_elements" of a front-end scene
     std::string backgroundTexture;       // "background_texture": a front-end scene's picture; "" = the built-in one
     std::string generator = "cave";      // "basic" for the layered test world, else the cave world
     std::uint64_t seed = 42;             // world seed; creature population and space-body lights read it

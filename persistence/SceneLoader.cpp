@@ -1,34 +1,70 @@
-// SceneLoader: merging the descriptor into the scene file and writing it safely.
+// SceneLoader: reading a scene file whole or not at all, and merging the descriptor back into it.
 #include "persistence/SceneLoader.h"
 
 #include "core/LogFormat.h"
 #include "core/Logger.h"
+#include "core/platform/Platform.h"
 
 #include <nlohmann/json.hpp>
 
 #include <cfloat>
 #include <cmath>
+#include <cstdio>
 #include <filesystem>
-#include <fstream>
 #include <limits>
-#include <sstream>
+#include <optional>
 #include <system_error>
 
 namespace {
 
 using nlohmann::json;
 
-// Reads the keys of one object of a scene file into descriptor members. A key that is missing
-// keeps the member's value; so does a key of the wrong type, with a warning naming it, so one
-// mistyped value costs that value and not the whole scene.
+// The DOM builder of the JSON library, keeping the parser's message instead of throwing it.
+class QuietDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
+public:
+    explicit QuietDomParser(json& target) : json_sax_dom_parser(target, false) {}
+
+    template <class Exception>
+    bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& error) {
+        m_Message = error.what();
+        return false;
+    }
+
+    std::string m_Message;  // empty while nothing went wrong
+};
+
+// The file's bytes; nullopt when it cannot be opened. A file past kMaxFileBytes is not read:
+// tooLarge is set and the text is empty.
+std::optional<std::string> ReadFileText(const std::string& path, bool& tooLarge) {
+    tooLarge = false;
+    std::FILE* file = Platform::OpenFileForReading(path);
+    if (!file) return std::nullopt;
+    std::string text;
+    char buffer[16384];
+    std::size_t count = 0;
+    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
+        if (text.size() + count > SceneLoader::kMaxFileBytes) {
+            tooLarge = true;
+            text.clear();
+            break;
+        }
+        text.append(buffer, count);
+    }
+    std::fclose(file);
+    return text;
+}
+
+// Reads the keys of one object of a scene file into descriptor members. A missing key keeps the
+// member's value. A key of the wrong JSON type, or a number the member cannot hold, is a fault of
+// the whole file: the first one is kept in fault and nothing of the file is to be used.
 class SceneKeys {
 public:
-    SceneKeys(const json& object, const std::string& path, std::string group = "")
-        : m_Object(object), m_Path(path), m_Group(std::move(group)) {}
+    SceneKeys(const json& object, std::string& fault, std::string group = "")
+        : m_Object(object), m_Fault(fault), m_Group(std::move(group)) {}
 
     void Read(const char* key, std::string& value) const {
         if (const json* found = Find(key)) {
-            if (found->is_string()) value = found->get<std::string>();
+            if (found->is_string()) value = found->get_ref<const std::string&>();
             else WrongType(key);
         }
     }
@@ -63,39 +99,26 @@ public:
             else WrongType(key);
         }
     }
-    // The "offset_x" of every object in an array of objects; the list is emptied first.
-    void ReadOffsets(const char* key, std::vector<float>& offsets) const {
-        offsets.clear();
-        const json* found = Find(key);
-        if (!found || !found->is_array()) return;
-        for (const json& entry : *found) {
-            float offset = 0.0f;
-            if (entry.is_object()) SceneKeys(entry, m_Path, key).Read("offset_x", offset);
-            offsets.push_back(offset);
-        }
-    }
-    void ReadSprites(std::vector<SceneSprite>& sprites) const {
-        sprites.clear();
-        const json* found = Find("sprites");
-        if (!found || !found->is_array()) return;
-        for (const json& entry : *found) {
-            if (!entry.is_object()) continue;
-            SceneSprite sprite;
-            const SceneKeys keys(entry, m_Path, "sprites");
-            keys.Read("asset", sprite.asset);
-            keys.Read("offset_x", sprite.offsetX);
-            keys.Read("offset_y", sprite.offsetY);
-            if (!sprite.asset.empty()) sprites.push_back(std::move(sprite));
-        }
-    }
-    // The object under key, or null when it is missing or not an object.
+    // The object under key, or null when it is missing (or, a fault, not an object).
     const json* Group(const char* key) const {
         const json* found = Find(key);
+        if (found && !found->is_object()) WrongType(key);
         return found && found->is_object() ? found : nullptr;
     }
-    std::size_t ArraySize(const char* key) const {
+    // The entries of the array under key, each an object; an empty list when the key is missing.
+    std::vector<const json*> Entries(const char* key) const {
+        std::vector<const json*> entries;
         const json* found = Find(key);
-        return found && found->is_array() ? found->size() : 0;
+        if (!found) return entries;
+        if (!found->is_array()) {
+            WrongType(key);
+            return entries;
+        }
+        for (const json& entry : *found) {
+            if (entry.is_object()) entries.push_back(&entry);
+            else WrongType(key);
+        }
+        return entries;
     }
 
 private:
@@ -104,61 +127,75 @@ private:
         return it == m_Object.end() ? nullptr : &*it;
     }
     void WrongType(const char* key) const {
-        const std::string name = m_Group.empty() ? key : m_Group + "." + key;
-        Logger::Log(LogLevel::WARN,
-                    LogFormat("SceneLoader: '{}' has an unusable value for '{}' \xE2\x80\x94 kept as it was.", m_Path, name));
+        if (m_Fault.empty()) m_Fault = LogFormat("'{}' has a value of the wrong type", m_Group.empty() ? key : m_Group + "." + key);
     }
 
     const json& m_Object;
-    const std::string& m_Path;
-    std::string m_Group;  // "spawn", "fog", ...: for the warning only
+    std::string& m_Fault;
+    std::string m_Group;  // "spawn", "fog", ...: for the message only
 };
 
-// Every key the game reads, applied onto scene in the file's order of concerns.
-void ApplySceneKeys(const json& root, const std::string& path, SceneDescriptor& scene) {
-    const SceneKeys keys(root, path);
+// Every key the game reads, applied onto scene in the order of the file's concerns. Returns the
+// first fault, empty when the file was sound.
+std::string ApplySceneKeys(const json& root, SceneDescriptor& scene) {
+    std::string fault;
+    const SceneKeys keys(root, fault);
     keys.Read("name", scene.name);
     keys.Read("type", scene.type);
     keys.Read("generator", scene.generator);
     keys.Read("seed", scene.seed);
     keys.Read("background_texture", scene.backgroundTexture);
     if (const json* spawn = keys.Group("spawn")) {
-        const SceneKeys group(*spawn, path, "spawn");
+        const SceneKeys group(*spawn, fault, "spawn");
         group.Read("x", scene.spawnX);
         group.Read("y", scene.spawnY);
         group.Read("surface_x", scene.spawnSurfaceX);
         group.Read("height_offset", scene.spawnHeightOffset);
     }
-    keys.ReadSprites(scene.sprites);
+    scene.sprites.clear();
+    for (const json* entry : keys.Entries("sprites")) {
+        SceneSprite sprite;
+        const SceneKeys group(*entry, fault, "sprites");
+        group.Read("asset", sprite.asset);
+        group.Read("offset_x", sprite.offsetX);
+        group.Read("offset_y", sprite.offsetY);
+        if (!sprite.asset.empty()) scene.sprites.push_back(std::move(sprite));
+    }
     keys.Read("camera_zoom", scene.cameraZoom);
     keys.Read("camera_min_zoom", scene.cameraMinZoom);
     keys.Read("camera_max_zoom", scene.cameraMaxZoom);
-    keys.ReadOffsets("enemies", scene.slimeOffsets);
-    keys.ReadOffsets("bats", scene.batOffsets);
+    for (auto [key, offsets] : {std::pair{"enemies", &scene.slimeOffsets}, std::pair{"bats", &scene.batOffsets}}) {
+        offsets->clear();
+        for (const json* entry : keys.Entries(key)) {
+            float offset = 0.0f;
+            SceneKeys(*entry, fault, key).Read("offset_x", offset);
+            offsets->push_back(offset);
+        }
+    }
     keys.Read("player_move_speed", scene.playerMoveSpeed);
     keys.Read("player_jump_force", scene.playerJumpForce);
     keys.Read("player_gravity", scene.playerGravity);
     keys.Read("player_max_fall", scene.playerMaxFall);
     keys.Read("growth_multiplier", scene.growthMultiplier);
     if (const json* day = keys.Group("daynight")) {
-        const SceneKeys group(*day, path, "daynight");
+        const SceneKeys group(*day, fault, "daynight");
         group.Read("start_time", scene.dayStartTime);
         group.Read("duration", scene.dayDuration);
     }
     if (const json* weather = keys.Group("weather")) {
-        const SceneKeys group(*weather, path, "weather");
+        const SceneKeys group(*weather, fault, "weather");
         group.Read("auto", scene.weatherAuto);
         group.Read("type", scene.weatherType);
         group.Read("intensity", scene.weatherIntensity);
     }
     if (const json* fog = keys.Group("fog")) {
-        const SceneKeys group(*fog, path, "fog");
+        const SceneKeys group(*fog, fault, "fog");
         group.Read("opacity", scene.fogOpacity);
         group.Read("onset_depth", scene.fogOnsetDepth);
         group.Read("fade_width", scene.fogFadeWidth);
     }
     if (const json* rays = keys.Group("god_rays")) {
-        const SceneKeys group(*rays, path, "god_rays");
+        const SceneKeys group(*rays, fault, "god_rays");
         group.Read("enabled", scene.godRaysEnabled);
         group.Read("intensity", scene.godRayIntensity);
         group.Read("ray_length", scene.godRayLength);
@@ -166,41 +203,115 @@ void ApplySceneKeys(const json& root, const std::string& path, SceneDescriptor& 
         group.Read("depth_end", scene.godRayDepthEnd);
         group.Read("volume_strength", scene.godRayVolumeStrength);
     }
-}
-
-// The file as a JSON object; anything else (missing, unparsable, not an object) starts afresh,
-// with a warning when there was something to lose.
-nlohmann::json ReadSceneObject(const std::string& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) return nlohmann::json::object();
-    std::stringstream text;
-    text << in.rdbuf();
-    nlohmann::json root = nlohmann::json::parse(text.str(), nullptr, false);
-    if (root.is_object()) return root;
-    Logger::Log(LogLevel::WARN, LogFormat("SceneLoader: {} is not a JSON object; writing a new one", path));
-    return nlohmann::json::object();
-}
-
-// The text goes to "<path>.tmp" first and replaces the file only once it is all on disk.
-bool WriteAtomically(const std::string& path, const std::string& text) {
-    const std::string temporary = path + ".tmp";
-    {
-        std::ofstream out(temporary, std::ios::binary | std::ios::trunc);
-        if (!out) return false;
-        out << text;
-        out.flush();
-        if (!out) {
-            out.close();
-            std::error_code ignored;
-            std::filesystem::remove(temporary, ignored);
-            return false;
-        }
+    scene.uiElements.clear();
+    for (const json* entry : keys.Entries("ui_elements")) {
+        SceneUiElement element;
+        const SceneKeys group(*entry, fault, "ui_elements");
+        group.Read("id", element.id);
+        element.label = element.id;
+        group.Read("type", element.type);
+        group.Read("label", element.label);
+        group.Read("texture", element.texture);
+        group.Read("text", element.text);
+        group.Read("x", element.x);
+        group.Read("y", element.y);
+        group.Read("w", element.w);
+        group.Read("h", element.h);
+        group.Read("visible", element.visible);
+        group.Read("z_order", element.zOrder);
+        scene.uiElements.push_back(std::move(element));
     }
-    std::error_code error;
-    std::filesystem::rename(temporary, path, error);
-    if (!error) return true;
-    std::filesystem::remove(temporary, error);
-    return false;
+    return fault;
+}
+
+// What reading a scene file found: the file's object and the descriptor built from it, or why not.
+struct SceneFile {
+    bool exists = false;    // the file could be opened
+    std::string fault;      // why the file is unusable; empty when it is sound
+    json root;              // the file's object when sound
+};
+
+// Reads and checks the file, applying it onto scene (which is garbage when fault is set).
+SceneFile ReadSceneFile(const std::string& path, SceneDescriptor& scene) {
+    SceneFile file;
+    bool tooLarge = false;
+    const std::optional<std::string> text = ReadFileText(path, tooLarge);
+    if (!text) return file;
+    file.exists = true;
+    if (tooLarge) {
+        file.fault = LogFormat("the file is larger than a scene can be ({} bytes at most)", SceneLoader::kMaxFileBytes);
+        return file;
+    }
+    QuietDomParser parser(file.root);
+    if (!json::sax_parse(*text, &parser) || file.root.is_discarded()) {
+        file.fault = parser.m_Message.empty() ? std::string("the text is not JSON") : parser.m_Message;
+    } else if (!file.root.is_object()) {
+        file.fault = "the top level is not an object";
+    } else {
+        file.fault = ApplySceneKeys(file.root, scene);
+    }
+    if (!file.fault.empty()) file.root = json::object();
+    return file;
+}
+
+// Sets the named keys of one group inside root, keeping the group's other keys.
+template <class... Pairs>
+void MergeGroup(json& root, const char* group, Pairs&&... pairs) {
+    json& object = root[group];  // a sound file holds an object here, or nothing
+    ((object[pairs.first] = pairs.second), ...);
+}
+
+void MergeDescriptor(const SceneDescriptor& scene, json& root) {
+    root["name"] = scene.name;
+    root["type"] = scene.type;
+    if (!scene.backgroundTexture.empty()) root["background_texture"] = scene.backgroundTexture;
+    if (!scene.uiElements.empty()) {
+        json elements = json::array();
+        for (const SceneUiElement& element : scene.uiElements) {
+            json entry = {{"id", element.id}, {"type", element.type}, {"label", element.label},
+                          {"x", static_cast<double>(element.x)}, {"y", static_cast<double>(element.y)},
+                          {"w", static_cast<double>(element.w)}, {"h", static_cast<double>(element.h)},
+                          {"visible", element.visible}, {"z_order", element.zOrder}};
+            if (!element.texture.empty()) entry["texture"] = element.texture;
+            if (!element.text.empty()) entry["text"] = element.text;
+            elements.push_back(std::move(entry));
+        }
+        root["ui_elements"] = std::move(elements);
+    }
+    if (scene.type != "game" && !scene.type.empty()) return;  // a front-end scene owns no world keys
+
+    using Key = std::pair<const char*, json>;
+    const auto number = [](float value) { return json(static_cast<double>(value)); };
+    root["generator"] = scene.generator;
+    root["seed"] = scene.seed;
+    MergeGroup(root, "spawn", Key{"x", number(scene.spawnX)}, Key{"y", number(scene.spawnY)},
+               Key{"surface_x", number(scene.spawnSurfaceX)}, Key{"height_offset", number(scene.spawnHeightOffset)});
+    root["camera_zoom"] = number(scene.cameraZoom);
+    root["camera_min_zoom"] = number(scene.cameraMinZoom);
+    root["camera_max_zoom"] = number(scene.cameraMaxZoom);
+    json sprites = json::array();
+    for (const SceneSprite& sprite : scene.sprites) {
+        sprites.push_back({{"asset", sprite.asset}, {"offset_x", number(sprite.offsetX)}, {"offset_y", number(sprite.offsetY)}});
+    }
+    root["sprites"] = std::move(sprites);
+    for (auto [key, offsets] : {std::pair{"enemies", &scene.slimeOffsets}, std::pair{"bats", &scene.batOffsets}}) {
+        json list = json::array();
+        for (float offset : *offsets) list.push_back({{"offset_x", number(offset)}});
+        root[key] = std::move(list);
+    }
+    root["player_move_speed"] = number(scene.playerMoveSpeed);
+    root["player_jump_force"] = number(scene.playerJumpForce);
+    root["player_gravity"] = number(scene.playerGravity);
+    root["player_max_fall"] = number(scene.playerMaxFall);
+    root["growth_multiplier"] = number(scene.growthMultiplier);
+    MergeGroup(root, "daynight", Key{"start_time", number(scene.dayStartTime)}, Key{"duration", number(scene.dayDuration)});
+    MergeGroup(root, "weather", Key{"auto", json(scene.weatherAuto)}, Key{"type", json(scene.weatherType)},
+               Key{"intensity", number(scene.weatherIntensity)});
+    MergeGroup(root, "fog", Key{"opacity", number(scene.fogOpacity)}, Key{"onset_depth", number(scene.fogOnsetDepth)},
+               Key{"fade_width", number(scene.fogFadeWidth)});
+    MergeGroup(root, "god_rays", Key{"enabled", json(scene.godRaysEnabled)}, Key{"intensity", number(scene.godRayIntensity)},
+               Key{"ray_length", number(scene.godRayLength)}, Key{"steps", number(scene.godRaySteps)},
+               Key{"depth_end", number(scene.godRayDepthEnd)}, Key{"volume_strength", number(scene.godRayVolumeStrength)});
 }
 
 } // namespace
@@ -208,51 +319,51 @@ bool WriteAtomically(const std::string& path, const std::string& text) {
 namespace SceneLoader {
 
 bool Load(const std::string& path, SceneDescriptor& scene) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    // Built on a copy, so the caller's scene changes all at once or not at all.
+    SceneDescriptor loaded = scene;
+    const SceneFile file = ReadSceneFile(path, loaded);
+    if (!file.exists) {
         Logger::Log(LogLevel::WARN, LogFormat("SceneLoader: '{}' not found \xE2\x80\x94 using built-in defaults.", path));
         return false;
     }
-    std::error_code sizeError;
-    const std::uintmax_t bytes = std::filesystem::file_size(path, sizeError);
-    if (!sizeError && bytes > kMaxFileBytes) {
-        Logger::Log(LogLevel::ERROR, LogFormat("SceneLoader: JSON parse error in '{}': {}", path,
-                                               LogFormat("file of {} bytes is larger than a scene can be", bytes)));
+    if (!file.fault.empty()) {
+        Logger::Log(LogLevel::ERROR, LogFormat("SceneLoader: JSON parse error in '{}': {}", path, file.fault));
         return false;
     }
-    std::stringstream text;
-    text << in.rdbuf();
-    json root;
-    try {
-        root = json::parse(text.str());
-    } catch (const json::exception& error) {
-        Logger::Log(LogLevel::ERROR, LogFormat("SceneLoader: JSON parse error in '{}': {}", path, error.what()));
-        return false;
-    }
-    if (!root.is_object()) {
-        Logger::Log(LogLevel::ERROR, LogFormat("SceneLoader: JSON parse error in '{}': {}", path, "the top level is not an object"));
-        return false;
-    }
-
-    // Built on a copy, so the caller's scene changes all at once or not at all.
-    SceneDescriptor loaded = scene;
-    ApplySceneKeys(root, path, loaded);
     scene = std::move(loaded);
     Logger::Log(LogLevel::INFO,
                 LogFormat("SceneLoader: loaded '{}' (type={}, generator={}, seed={}, {} sprite(s), {} enemy(s), {} bat(s), {} "
                           "ui_element(s), zoom={:.2f})",
                           scene.name, scene.type, scene.generator, scene.seed, scene.sprites.size(), scene.slimeOffsets.size(),
-                          scene.batOffsets.size(), SceneKeys(root, path).ArraySize("ui_elements"), scene.cameraZoom));
+                          scene.batOffsets.size(), scene.uiElements.size(), scene.cameraZoom));
     return true;
 }
 
 bool Save(const std::string& path, const SceneDescriptor& scene) {
-    nlohmann::json root = ReadSceneObject(path);
-    root["camera_zoom"] = scene.cameraZoom;
-    if (!WriteAtomically(path, root.dump(2) + "\n")) {
-        Logger::Log(LogLevel::ERROR, LogFormat("SceneLoader: cannot write scene file {}", path));
+    SceneDescriptor scratch;
+    SceneFile file = ReadSceneFile(path, scratch);
+    if (file.exists && !file.fault.empty()) {
+        // The save starts afresh; what the file held is kept beside it for a person to rescue.
+        const std::string backup = path + ".bak";
+        std::error_code error;
+        std::filesystem::copy_file(path, backup, std::filesystem::copy_options::overwrite_existing, error);
+        if (error) {
+            Logger::Log(LogLevel::ERROR, LogFormat("SceneLoader::Save: cannot write '{}'", path));
+            Logger::Log(LogLevel::ERROR, LogFormat("SceneLoader: cannot keep the unreadable '{}' as '{}': {}", path, backup,
+                                                   error.message()));
+            return false;
+        }
+        Logger::Log(LogLevel::WARN, LogFormat("SceneLoader: '{}' is unreadable ({}); kept as '{}', writing a new one", path,
+                                              file.fault, backup));
+    }
+    MergeDescriptor(scene, file.root.is_object() ? file.root : (file.root = json::object()));
+    // Strings the editor typed could hold broken UTF-8; replacing it beats throwing.
+    const std::string text = file.root.dump(2, ' ', false, json::error_handler_t::replace);
+    if (!Platform::WriteFileAtomically(path, text)) {
+        Logger::Log(LogLevel::ERROR, LogFormat("SceneLoader::Save: cannot write '{}'", path));
         return false;
     }
+    Logger::Log(LogLevel::INFO, LogFormat("SceneLoader: scene saved to '{}'", path));
     return true;
 }
 

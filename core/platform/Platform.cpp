@@ -15,6 +15,8 @@ constexpr const char* kPrefOrganisation = "Orvane";
 constexpr const char* kPrefApplication = "Orvane";
 constexpr const char* kPrefFallback = "saves/";  // relative to the working directory
 
+AtomicWriteStep g_FailingStep = AtomicWriteStep::None;  // set by tests only
+
 } // namespace
 
 std::string PrefPath() {
@@ -29,6 +31,14 @@ std::string NativeAbsolutePath(const std::string& path) {
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) return path;
     return absolute.make_preferred().string();
+}
+
+void FailAtomicWriteStepForTesting(AtomicWriteStep step) {
+    g_FailingStep = step;
+}
+
+bool AtomicWriteStepFails(AtomicWriteStep step) {
+    return step != AtomicWriteStep::None && step == g_FailingStep;
 }
 
 std::string ExplorerSelectArguments(const std::string& path) {

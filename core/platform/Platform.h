@@ -44,6 +44,21 @@ std::string NativeAbsolutePath(const std::string& path);
 // reach names outside the system code page). Null when it cannot be opened, also for an empty path.
 std::FILE* OpenFileForReading(const std::string& path);
 
+// Writes bytes to path so that the file is always either the old one or the new one, whole: they
+// go to "<path>.tmp" in the same folder, reach the disk, and the temporary file is then renamed
+// over path. On failure the temporary file is removed, the old file is untouched and false is
+// returned; the caller logs in its own words. Every file the game writes goes through here.
+bool WriteFileAtomically(const std::string& path, const std::string& bytes);
+
+// The steps of WriteFileAtomically, so a test can make exactly one of them fail.
+enum class AtomicWriteStep { None, Open, Write, Sync, Rename };
+
+// Tests only: the step that fails in every following WriteFileAtomically (None: none fails).
+void FailAtomicWriteStepForTesting(AtomicWriteStep step);
+
+// Whether the step was set to fail by the test seam; used by the two implementations.
+bool AtomicWriteStepFails(AtomicWriteStep step);
+
 // Explorer's parameters that open a file's folder with the file selected: /select,"<absolute path>".
 std::string ExplorerSelectArguments(const std::string& path);
 

@@ -6,10 +6,13 @@
 
 #include <SDL3/SDL_filesystem.h>
 
+#include <cerrno>
 #include <cstdlib>
 #include <filesystem>
 #include <string_view>
 
+#include <fcntl.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -84,6 +87,38 @@ std::string ProjectRootFolder() {
 std::FILE* OpenFileForReading(const std::string& path) {
     if (path.empty()) return nullptr;
     return std::fopen(path.c_str(), "rb");
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    if (path.empty()) return false;
+    const std::string temporary = path + ".tmp";
+    const int file = AtomicWriteStepFails(AtomicWriteStep::Open)
+                         ? -1
+                         : ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
+    if (file < 0) return false;
+    bool written = !AtomicWriteStepFails(AtomicWriteStep::Write);
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const ssize_t count = ::write(file, bytes.data() + done, bytes.size() - done);
+        if (count > 0) done += static_cast<std::size_t>(count);
+        else if (count < 0 && errno == EINTR) continue;
+        else written = false;
+    }
+    // Without the sync a crash soon after the rename could leave the new name on an empty file.
+    if (written) written = !AtomicWriteStepFails(AtomicWriteStep::Sync) && ::fsync(file) == 0;
+    if (::close(file) != 0) written = false;
+    if (written) written = !AtomicWriteStepFails(AtomicWriteStep::Rename) && ::rename(temporary.c_str(), path.c_str()) == 0;
+    if (!written) {
+        ::unlink(temporary.c_str());
+        return false;
+    }
+    // The rename itself lives in the folder; syncing it is best effort (some file systems refuse).
+    const std::string folder = std::filesystem::path(path).parent_path().string();
+    const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+    if (directory >= 0) {
+        ::fsync(directory);
+        ::close(directory);
+    }
+    return true;
 }
 
 bool OpenWithDesktop(const std::string& path) {

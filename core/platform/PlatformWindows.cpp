@@ -28,6 +28,15 @@ bool ShellOpen(const char* file, const char* parameters, const std::string& show
     return false;
 }
 
+// The UTF-8 path in UTF-16 for the wide calls; empty when it is empty or not UTF-8.
+std::wstring WidePath(const std::string& path) {
+    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), nullptr, 0);
+    if (length <= 0) return {};
+    std::wstring wide(static_cast<std::size_t>(length), L'\0');
+    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), length);
+    return wide;
+}
+
 } // namespace
 
 void EnableConsoleColors() {
@@ -50,11 +59,35 @@ std::string ProjectRootFolder() {
 }
 
 std::FILE* OpenFileForReading(const std::string& path) {
-    const int length = MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), nullptr, 0);
-    if (length <= 0) return nullptr;  // empty, or not UTF-8
-    std::wstring wide(static_cast<std::size_t>(length), L'\0');
-    MultiByteToWideChar(CP_UTF8, MB_ERR_INVALID_CHARS, path.data(), static_cast<int>(path.size()), wide.data(), length);
+    const std::wstring wide = WidePath(path);
+    if (wide.empty()) return nullptr;  // empty, or not UTF-8
     return _wfopen(wide.c_str(), L"rb");
+}
+
+bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
+    const std::wstring target = WidePath(path);
+    if (target.empty()) return false;
+    const std::wstring temporary = target + L".tmp";
+    HANDLE file = AtomicWriteStepFails(AtomicWriteStep::Open)
+                      ? INVALID_HANDLE_VALUE
+                      : CreateFileW(temporary.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    bool written = !AtomicWriteStepFails(AtomicWriteStep::Write);
+    for (std::size_t done = 0; written && done < bytes.size();) {
+        const std::size_t chunk = bytes.size() - done < 0x40000000u ? bytes.size() - done : 0x40000000u;
+        DWORD count = 0;
+        written = WriteFile(file, bytes.data() + done, static_cast<DWORD>(chunk), &count, nullptr) && count > 0;
+        done += count;
+    }
+    // Without the flush a crash soon after the move could leave the new name on an empty file.
+    if (written) written = !AtomicWriteStepFails(AtomicWriteStep::Sync) && FlushFileBuffers(file);
+    if (!CloseHandle(file)) written = false;
+    if (written) {
+        written = !AtomicWriteStepFails(AtomicWriteStep::Rename) &&
+                  MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+    }
+    if (!written) DeleteFileW(temporary.c_str());
+    return written;
 }
 
 bool OpenWithDesktop(const std::string& path) {

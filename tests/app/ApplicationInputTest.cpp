@@ -305,7 +305,7 @@ TEST_F(ApplicationInputTest, InPlayTheWheelNeverZoomsAndAFailedSaveIsNotReported
     LogCapture log;
     Frame({Wheel(1.0f)});
     Frame();
-    EXPECT_EQ(log.Count(LogLevel::ERROR, "SceneLoader: cannot write scene file data/scenes/default.scene.json"), 1);
+    EXPECT_EQ(log.Count(LogLevel::ERROR, "SceneLoader::Save: cannot write 'data/scenes/default.scene.json'"), 1);
     EXPECT_EQ(log.Count("Camera zoom saved"), 0);
     EXPECT_FALSE(Access::ZoomDirty(m_App));
 }

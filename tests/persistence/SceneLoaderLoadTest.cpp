@@ -1,6 +1,7 @@
 // SceneLoader::Load: the keys a scene file sets, the defaults it keeps, and a corpus of broken
 // files (empty, truncated, not an object, wrong types, bit-flipped, noise, oversized, deeply
-// nested) that each leave the descriptor exactly as it was, with the failure's line.
+// nested) and of values of the wrong type that each leave the descriptor exactly as it was, with
+// the failure's line.
 #include "persistence/SceneLoader.h"
 
 #include "tests/support/LogCapture.h"
@@ -33,7 +34,7 @@ bool Same(const SceneDescriptor& a, const SceneDescriptor& b) {
     return a.name == b.name && a.type == b.type && a.generator == b.generator && a.seed == b.seed &&
            a.backgroundTexture == b.backgroundTexture && a.spawnX == b.spawnX && a.spawnY == b.spawnY &&
            a.spawnSurfaceX == b.spawnSurfaceX && a.spawnHeightOffset == b.spawnHeightOffset &&
-           a.sprites.size() == b.sprites.size() && a.cameraZoom == b.cameraZoom && a.cameraMinZoom == b.cameraMinZoom &&
+           a.sprites.size() == b.sprites.size() && a.uiElements.size() == b.uiElements.size() && a.cameraZoom == b.cameraZoom && a.cameraMinZoom == b.cameraMinZoom &&
            a.cameraMaxZoom == b.cameraMaxZoom && a.slimeOffsets == b.slimeOffsets && a.batOffsets == b.batOffsets &&
            a.playerMoveSpeed == b.playerMoveSpeed && a.playerJumpForce == b.playerJumpForce &&
            a.playerGravity == b.playerGravity && a.playerMaxFall == b.playerMaxFall &&
@@ -107,7 +108,7 @@ TEST(SceneLoaderLoadTest, AMissingFileWarnsAndChangesNothing) {
 
 TEST(SceneLoaderLoadTest, BrokenFilesFailWithTheirLineAndLeaveTheSceneWhole) {
     for (const char* file : {"empty.scene.json", "truncated.scene.json", "not_an_object.scene.json", "binary_noise.scene.json",
-                             "bit_flipped.scene.json"}) {
+                             "bit_flipped.scene.json", "wrong_types.scene.json"}) {
         SCOPED_TRACE(file);
         const std::string path = (kCorpus / file).string();
         SceneDescriptor scene = Marked();
@@ -119,19 +120,46 @@ TEST(SceneLoaderLoadTest, BrokenFilesFailWithTheirLineAndLeaveTheSceneWhole) {
     }
 }
 
-TEST(SceneLoaderLoadTest, ValuesOfTheWrongTypeKeepTheirDefaultsOneWarningEach) {
-    const std::string path = (kCorpus / "wrong_types.scene.json").string();
-    SceneDescriptor scene;
-    LogCapture log;
-    ASSERT_TRUE(SceneLoader::Load(path, scene));
-    SceneDescriptor expected;
-    expected.playerGravity = 450.0f;  // the one usable value
-    EXPECT_TRUE(Same(scene, expected));
-    // name, seed (negative), generator, camera_zoom, spawn.x, spawn.surface_x (beyond float),
-    // weather.type (beyond 32 bits) and the sprite's asset.
-    for (const char* key : {"'name'", "'seed'", "'generator'", "'camera_zoom'", "'spawn.x'", "'spawn.surface_x'",
-                            "'weather.type'", "'sprites.asset'"}) {
-        EXPECT_EQ(log.Count(LogLevel::WARN, std::string("has an unusable value for ") + key), 1) << key;
+TEST(SceneLoaderLoadTest, OneValueOfTheWrongTypeMakesTheWholeFileUnusable) {
+    // Each file is sound but for one value; the line names it, and not even the sound keys are applied.
+    const struct {
+        const char* value;
+        const char* named;
+    } cases[] = {
+        {R"("name": 7)", "'name'"},
+        {R"("seed": -5)", "'seed'"},
+        {R"("seed": 42.0)", "'seed'"},
+        {R"("seed": 18446744073709551616)", "'seed'"},  // past 64 bits the parser makes it a float
+        {R"("generator": ["basic"])", "'generator'"},
+        {R"("camera_zoom": "big")", "'camera_zoom'"},
+        {R"("camera_zoom": null)", "'camera_zoom'"},
+        {R"("spawn": {"x": true})", "'spawn.x'"},
+        {R"("spawn": {"surface_x": 1e300})", "'spawn.surface_x'"},
+        {R"("spawn": 3)", "'spawn'"},
+        {R"("weather": {"type": 4294967296})", "'weather.type'"},
+        {R"("weather": {"auto": 1})", "'weather.auto'"},
+        {R"("fog": 12)", "'fog'"},
+        {R"("god_rays": {"enabled": "yes"})", "'god_rays.enabled'"},
+        {R"("sprites": [3])", "'sprites'"},
+        {R"("sprites": [{"asset": 9}])", "'sprites.asset'"},
+        {R"("enemies": "many")", "'enemies'"},
+        {R"("bats": [{"offset_x": "far"}])", "'bats.offset_x'"},
+        {R"("ui_elements": {"id": "a"})", "'ui_elements'"},
+        {R"("ui_elements": [{"z_order": 2147483648}])", "'ui_elements.z_order'"},
+        {R"("ui_elements": [{"visible": 0}])", "'ui_elements.visible'"},
+    };
+    TempDir dir("orvane-scene");
+    const std::string path = dir.File("typed.scene.json");
+    for (const auto& entry : cases) {
+        SCOPED_TRACE(entry.value);
+        WriteTextFile(path, std::string(R"({"player_gravity": 450.0, )") + entry.value + "}");
+        SceneDescriptor scene = Marked();
+        LogCapture log;
+        EXPECT_FALSE(SceneLoader::Load(path, scene));
+        EXPECT_TRUE(Same(scene, Marked()));
+        EXPECT_EQ(log.Count(LogLevel::ERROR, "SceneLoader: JSON parse error in '" + path + "': " + entry.named +
+                                                 " has a value of the wrong type"),
+                  1);
     }
 }
 
