@@ -60,6 +60,17 @@ bool InitStoreIntegration() {
     return false;
 }
 
+// The renderers a world can do without: built at start-up and again at each world entry, each
+// warning in its own words when it cannot be built (the game then draws without it).
+constexpr const char* kBackdropInitWarning = "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.";
+constexpr const char* kGodRayInitWarning = "GodRayRenderer init failed \xE2\x80\x94 volumetric lighting disabled.";
+constexpr const char* kPostProcessInitWarning = "PostProcessSystem init failed \xE2\x80\x94 post-FX disabled.";
+
+template <typename System>
+void InitializeOrWarn(System& system, const char* warning) {
+    if (!system.Initialize()) Logger::Log(LogLevel::WARN, warning);
+}
+
 // Global keys (SDL scancodes).
 constexpr int kEscapeKey = SDL_SCANCODE_ESCAPE;
 constexpr int kToggleUiKey = SDL_SCANCODE_F11;
@@ -205,16 +216,12 @@ bool Application::Initialize() {
         return false;
     }
     m_StartupTrace.Step(26);
-    if (!m_Background.Initialize()) {
-        Logger::Log(LogLevel::WARN, "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.");
-    }
+    InitializeOrWarn(m_Background, kBackdropInitWarning);
     m_StartupTrace.Step(27);
-    if (!m_GodRays.Initialize()) {
-        Logger::Log(LogLevel::WARN, "GodRayRenderer init failed \xE2\x80\x94 volumetric lighting disabled.");
-    }
+    InitializeOrWarn(m_GodRays, kGodRayInitWarning);
     m_StartupTrace.Step(28);
     // Post-processing is optional: without it the world is drawn straight to the screen.
-    InitializePostProcess();
+    InitializeOrWarn(m_PostProcess, kPostProcessInitWarning);
     m_StartupTrace.Step(29);
     m_PostProcess.SetStrength(static_cast<float>(m_VisualFxLevel) * 0.5f);
     m_StartupTrace.Step(30);
@@ -718,22 +725,12 @@ void Application::ResetCreatures(bool initialize) {
 
 void Application::EnterWorldMatterAndLight() {
     // A world without a sky still plays: the sky draws nothing until a later entry builds it.
-    if (!m_Sky.Initialize()) {
-        Logger::Log(LogLevel::WARN, "SkyRenderer init failed \xE2\x80\x94 sky gradient disabled.");
-    }
-    if (!m_Background.Initialize()) {
-        Logger::Log(LogLevel::WARN, "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.");
-    }
-    if (!m_Lighting.Initialize()) {
-        Logger::Log(LogLevel::WARN, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
-    }
-    if (!m_Liquids.Initialize()) {
-        Logger::Log(LogLevel::WARN, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
-    }
-    if (!m_GodRays.Initialize()) {
-        Logger::Log(LogLevel::WARN, "GodRayRenderer init failed \xE2\x80\x94 volumetric lighting disabled.");
-    }
-    InitializePostProcess();
+    InitializeOrWarn(m_Sky, "SkyRenderer init failed \xE2\x80\x94 sky gradient disabled.");
+    InitializeOrWarn(m_Background, kBackdropInitWarning);
+    InitializeOrWarn(m_Lighting, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
+    InitializeOrWarn(m_Liquids, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
+    InitializeOrWarn(m_GodRays, kGodRayInitWarning);
+    InitializeOrWarn(m_PostProcess, kPostProcessInitWarning);
     // Depth is measured from the surface at the player's column.
     if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
         m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
@@ -755,18 +752,10 @@ void Application::EnterWorldMatterAndLight() {
     m_DayNight.Initialize(m_Scene.dayDuration);
     m_DayNight.SetTime(m_Scene.dayStartTime);
     // The weather is optional too; the scene picks automatic or fixed weather.
-    if (!m_Weather.Initialize()) {
-        Logger::Log(LogLevel::WARN, "WeatherSystem init failed \xE2\x80\x94 weather disabled.");
-    }
+    InitializeOrWarn(m_Weather, "WeatherSystem init failed \xE2\x80\x94 weather disabled.");
     m_Weather.m_Automatic = m_Scene.weatherAuto;
     if (!m_Weather.m_Automatic) {
         m_Weather.SetWeather(WeatherSystem::KindFromNumber(m_Scene.weatherType), m_Scene.weatherIntensity);
-    }
-}
-
-void Application::InitializePostProcess() {
-    if (!m_PostProcess.Initialize()) {
-        Logger::Log(LogLevel::WARN, "PostProcessSystem init failed \xE2\x80\x94 post-FX disabled.");
     }
 }
 

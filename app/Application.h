@@ -114,8 +114,6 @@ private:
     // The surface biome of the player's column (0 unless the world is the cave generator's); the
     // backdrops and the colour grade both follow it.
     std::uint8_t BiomeUnderPlayer() const;
-    // Builds the post-processing again, warning when it cannot (the game then draws without it).
-    void InitializePostProcess();
 
     // Parts of the game update (ApplicationUpdate.cpp), in the order the frame runs them.
     void MarkStep(int step);
