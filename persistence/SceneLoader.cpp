@@ -4,6 +4,7 @@
 #include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "core/platform/Platform.h"
+#include "persistence/SaveFileText.h"
 
 #include <nlohmann/json.hpp>
 
@@ -18,41 +19,6 @@
 namespace {
 
 using nlohmann::json;
-
-// The DOM builder of the JSON library, keeping the parser's message instead of throwing it.
-class QuietDomParser : public nlohmann::detail::json_sax_dom_parser<json> {
-public:
-    explicit QuietDomParser(json& target) : json_sax_dom_parser(target, false) {}
-
-    template <class Exception>
-    bool parse_error(std::size_t /*position*/, const std::string& /*token*/, const Exception& error) {
-        m_Message = error.what();
-        return false;
-    }
-
-    std::string m_Message;  // empty while nothing went wrong
-};
-
-// The file's bytes; nullopt when it cannot be opened. A file past kMaxFileBytes is not read:
-// tooLarge is set and the text is empty.
-std::optional<std::string> ReadFileText(const std::string& path, bool& tooLarge) {
-    tooLarge = false;
-    std::FILE* file = Platform::OpenFileForReading(path);
-    if (!file) return std::nullopt;
-    std::string text;
-    char buffer[16384];
-    std::size_t count = 0;
-    while ((count = std::fread(buffer, 1, sizeof buffer, file)) > 0) {
-        if (text.size() + count > SceneLoader::kMaxFileBytes) {
-            tooLarge = true;
-            text.clear();
-            break;
-        }
-        text.append(buffer, count);
-    }
-    std::fclose(file);
-    return text;
-}
 
 // Reads the keys of one object of a scene file into descriptor members. A missing key keeps the
 // member's value. A key of the wrong JSON type, or a number the member cannot hold, is a fault of
@@ -235,20 +201,16 @@ struct SceneFile {
 SceneFile ReadSceneFile(const std::string& path, SceneDescriptor& scene) {
     SceneFile file;
     bool tooLarge = false;
-    const std::optional<std::string> text = ReadFileText(path, tooLarge);
+    const std::optional<std::string> text = SaveFileText::ReadFileBytes(path, SceneLoader::kMaxFileBytes, tooLarge);
     if (!text) return file;
     file.exists = true;
     if (tooLarge) {
         file.fault = LogFormat("the file is larger than a scene can be ({} bytes at most)", SceneLoader::kMaxFileBytes);
         return file;
     }
-    QuietDomParser parser(file.root);
-    if (!json::sax_parse(*text, &parser) || file.root.is_discarded()) {
-        file.fault = parser.m_Message.empty() ? std::string("the text is not JSON") : parser.m_Message;
-    } else if (!file.root.is_object()) {
-        file.fault = "the top level is not an object";
-    } else {
-        file.fault = ApplySceneKeys(file.root, scene);
+    if (SaveFileText::ParseJson(*text, file.root, file.fault)) {
+        if (!file.root.is_object()) file.fault = "the top level is not an object";
+        else file.fault = ApplySceneKeys(file.root, scene);
     }
     if (!file.fault.empty()) file.root = json::object();
     return file;

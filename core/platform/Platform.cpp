@@ -16,10 +16,12 @@ constexpr const char* kPrefApplication = "Orvane";
 constexpr const char* kPrefFallback = "saves/";  // relative to the working directory
 
 AtomicWriteStep g_FailingStep = AtomicWriteStep::None;  // set by tests only
+std::string g_PrefPathForTesting;                        // set by tests only
 
 } // namespace
 
 std::string PrefPath() {
+    if (!g_PrefPathForTesting.empty()) return g_PrefPathForTesting;
     char* sdlPath = SDL_GetPrefPath(kPrefOrganisation, kPrefApplication);  // owned by us, freed with SDL_free
     std::string path = sdlPath ? std::string(sdlPath) : std::string(kPrefFallback);
     SDL_free(sdlPath);
@@ -31,6 +33,10 @@ std::string NativeAbsolutePath(const std::string& path) {
     std::filesystem::path absolute = std::filesystem::absolute(path, error);
     if (error) return path;
     return absolute.make_preferred().string();
+}
+
+void SetPrefPathForTesting(const std::string& folder) {
+    g_PrefPathForTesting = folder;
 }
 
 void FailAtomicWriteStepForTesting(AtomicWriteStep step) {

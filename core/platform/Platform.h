@@ -27,6 +27,11 @@ std::string ProjectRootFolder();
 // when the system has none.
 std::string PrefPath();
 
+// Tests only: PrefPath returns folder (which should end with a separator) instead of SDL's; an
+// empty folder gives SDL's path back. Lets a test keep its save slots in its own folder on every
+// system, also where the per-user folder comes from the registry rather than the environment.
+void SetPrefPathForTesting(const std::string& folder);
+
 // Opens a file with the program the desktop associates with its kind, or a folder in the file
 // manager. Returns false, with a log line, when nothing could be started; what the started
 // program then does is not followed.

@@ -37,6 +37,13 @@ std::string ReadTextFile(const fs::path& path) {
     return text.str();
 }
 
+std::string ReadBinaryFile(const fs::path& path) {
+    std::ifstream in(path, std::ios::binary);
+    std::ostringstream bytes;
+    bytes << in.rdbuf();
+    return bytes.str();
+}
+
 void WriteTextFile(const fs::path& path, const std::string& text) {
     if (path.has_parent_path()) fs::create_directories(path.parent_path());
     std::ofstream out(path, std::ios::binary);

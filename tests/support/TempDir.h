@@ -34,6 +34,9 @@ private:
 // Reads a whole file as text ("" when missing).
 std::string ReadTextFile(const std::filesystem::path& path);
 
+// Reads a whole file byte for byte ("" when missing).
+std::string ReadBinaryFile(const std::filesystem::path& path);
+
 // Writes a text file, creating its folders.
 void WriteTextFile(const std::filesystem::path& path, const std::string& text);
 
