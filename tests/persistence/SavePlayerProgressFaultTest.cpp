@@ -18,6 +18,7 @@
 #include <filesystem>
 #include <functional>
 #include <map>
+#include <random>
 #include <string>
 #include <system_error>
 #include <vector>
@@ -30,17 +31,23 @@ using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
 
-// One reader run on a part prepared unlike anything the corpus holds: success when the reader
-// returned false and left the part exactly as a rejected file must (untouched, or reset where the
-// reader always resets).
-struct Reader {
-    bool logsCorrupt;  // the reader has a "corrupt" ERROR line of its own
-    std::function<AssertionResult(int slot)> rejects;
+// What one reader run did: whether it read the file, and whether the part is as a rejected file
+// must leave it (untouched, or reset where the reader always resets).
+struct Outcome {
+    bool read;
+    bool leftAsRejected;
+    const char* what;  // how it was not left so
 };
 
-AssertionResult Check(bool returned, bool partAsExpected, const char* what) {
-    if (returned) return AssertionFailure() << "the reader accepted the file";
-    if (!partAsExpected) return AssertionFailure() << what;
+// One reader, run on a part prepared unlike anything the corpus holds.
+struct Reader {
+    bool logsCorrupt;  // the reader has a "corrupt" ERROR line of its own
+    std::function<Outcome(int slot)> run;
+};
+
+AssertionResult Rejected(const Outcome& outcome) {
+    if (outcome.read) return AssertionFailure() << "the reader accepted the file";
+    if (!outcome.leftAsRejected) return AssertionFailure() << outcome.what;
     return AssertionSuccess();
 }
 
@@ -65,7 +72,7 @@ const std::map<std::string, Reader>& Readers() {
         {"inventory.json", {true, [](int slot) {
              Inventory bag = MarkedBag();
              const bool read = SaveSystem::LoadInventory(bag, slot);
-             return Check(read, SameBag(bag, MarkedBag()), "the bag changed");
+             return Outcome{read, SameBag(bag, MarkedBag()), "the bag changed"};
          }}},
         {"drops.json", {false, [](int slot) {
              DropSystem drops;
@@ -73,14 +80,14 @@ const std::map<std::string, Reader>& Readers() {
              const bool read = SaveSystem::LoadDrops(drops, slot);
              const bool none = std::none_of(drops.Drops().begin(), drops.Drops().end(),
                                             [](const DropRecord& drop) { return drop.active; });
-             return Check(read, none, "drops are left in the pool");
+             return Outcome{read, none, "drops are left in the pool"};
          }}},
         {"satchel.json", {false, [](int slot) {
              std::vector<SatchelItem> items = {{150, 4}};
              float x = 9.0f, y = 9.0f;
              bool active = true;
              const bool read = SaveSystem::LoadSatchel(items, x, y, active, slot);
-             return Check(read, items.empty() && x == 0.0f && y == 0.0f && !active, "the satchel is not empty and inactive");
+             return Outcome{read, items.empty() && x == 0.0f && y == 0.0f && !active, "the satchel is not empty and inactive"};
          }}},
         {"animals.json", {true, [](int slot) {
              AnimalSystem animals;
@@ -90,7 +97,7 @@ const std::map<std::string, Reader>& Readers() {
              const bool read = SaveSystem::LoadAnimals(animals, slot);
              const bool untouched = animals.Entities().size() == 1 && animals.Entities()[0].alive &&
                                     animals.Entities()[0].x == 1.0f && !animals.m_PaddockSet && animals.m_PaddockX == 11.0f;
-             return Check(read, untouched, "the animals changed");
+             return Outcome{read, untouched, "the animals changed"};
          }}},
         {"eagle.json", {true, [](int slot) {
              Eagle eagle;
@@ -101,7 +108,7 @@ const std::map<std::string, Reader>& Readers() {
              const EagleSnareInfo snare = eagle.GetSnareInfo();
              const bool reset = !eagle.m_Owned && eagle.m_State == EagleState::Away && eagle.m_CallCooldown == 0.0f &&
                                 !snare.placed && snare.x == 0.0f && snare.y == 0.0f;
-             return Check(read, reset, "the eagle is not just reset");
+             return Outcome{read, reset, "the eagle is not just reset"};
          }}},
         {"expeditions.json", {true, [](int slot) {
              ExpeditionSystem expeditions;
@@ -110,12 +117,12 @@ const std::map<std::string, Reader>& Readers() {
              const bool read = SaveSystem::LoadExpeditions(expeditions, slot);
              const bool reset = expeditions.m_Progress == std::array<float, 7>{} &&
                                 expeditions.m_Completed == std::array<bool, 7>{} && !expeditions.m_CabinPlaced;
-             return Check(read, reset, "the expeditions are not just reset");
+             return Outcome{read, reset, "the expeditions are not just reset"};
          }}},
         {"amulets.json", {false, [](int slot) {
              bool flags[7] = {false, false, false, false, false, false, false};
              const bool read = SaveSystem::LoadAmulets(flags, slot);
-             return Check(read, std::none_of(flags, flags + 7, [](bool flag) { return flag; }), "a flag changed");
+             return Outcome{read, std::none_of(flags, flags + 7, [](bool flag) { return flag; }), "a flag changed"};
          }}},
     };
     return readers;
@@ -135,7 +142,7 @@ TEST_F(SavePlayerProgressFaultTest, BrokenFilesAreRejectedWithNothingApplied) {
             SCOPED_TRACE(name + "/" + entry.path().filename().string());
             PutSlotFile(name, ReadBinaryFile(entry.path()));
             LogCapture log;
-            EXPECT_TRUE(reader.rejects(kSlot));
+            EXPECT_TRUE(Rejected(reader.run(kSlot)));
             EXPECT_EQ(log.Count(LogLevel::ERROR, "SaveSystem: corrupt"), reader.logsCorrupt ? 1 : 0);
             EXPECT_EQ(log.Count(LogLevel::ERROR), reader.logsCorrupt ? 1 : 0);
             ++files;
@@ -144,11 +151,61 @@ TEST_F(SavePlayerProgressFaultTest, BrokenFilesAreRejectedWithNothingApplied) {
     EXPECT_GE(files, 40);
 }
 
+// Damaged copies of real files: whatever a reader makes of them, it never crashes, and what it
+// rejects leaves nothing of itself behind.
+TEST_F(SavePlayerProgressFaultTest, DamagedFilesNeverHalfApply) {
+    Inventory bag = MarkedBag();
+    bag.slots[4] = {140, 999, 12.5f};
+    DropSystem drops;
+    drops.SpawnAt(-4.5f, 80.25f, 140, 12);
+    drops.SpawnAt(7.0f, 8.0f, 3, 300);
+    AnimalSystem animals;
+    animals.Spawn(-9.5f, 4.0f, AnimalVariant::Horse);
+    animals.Entities().back().tamed = true;
+    animals.m_PaddockSet = true;
+    Eagle eagle;
+    eagle.m_Owned = true;
+    eagle.m_CallCooldown = 3.5f;
+    eagle.SetSnare(12.0f, -2.0f, true);
+    ExpeditionSystem expeditions;
+    expeditions.SetEntry(2, 40.0f, true);
+    expeditions.m_CabinPlaced = true;
+    const bool amulets[7] = {true, false, true, true, false, false, true};
+    ASSERT_TRUE(SaveSystem::SaveInventory(bag, kSlot));
+    ASSERT_TRUE(SaveSystem::SaveDrops(drops, kSlot));
+    ASSERT_TRUE(SaveSystem::SaveSatchel({{140, 5}, {141, 6}}, 3.0f, 4.0f, true, kSlot));
+    ASSERT_TRUE(SaveSystem::SaveAnimals(animals, kSlot));
+    ASSERT_TRUE(SaveSystem::SaveEagle(eagle, kSlot));
+    ASSERT_TRUE(SaveSystem::SaveExpeditions(expeditions, kSlot));
+    ASSERT_TRUE(SaveSystem::SaveAmulets(amulets, kSlot));
+    std::vector<std::pair<std::string, std::string>> originals;
+    for (const auto& [name, reader] : Readers()) originals.emplace_back(name, GetSlotFile(name));
+
+    std::mt19937 random(20261213u);
+    int rejected = 0;
+    for (int round = 0; round < 10000; ++round) {
+        const auto& [name, original] = originals[static_cast<std::size_t>(round) % originals.size()];
+        std::string bytes = original;
+        if (random() % 4 == 0) {
+            bytes.resize(random() % bytes.size());
+        } else {
+            for (std::uint32_t flips = 1 + random() % 3; flips > 0; --flips)
+                bytes[random() % bytes.size()] = static_cast<char>(random());
+        }
+        PutSlotFile(name, bytes);
+        const Outcome outcome = Readers().at(name).run(kSlot);
+        if (outcome.read) continue;
+        ++rejected;
+        ASSERT_TRUE(outcome.leftAsRejected) << name << " round " << round << ": " << outcome.what << "\n" << bytes;
+    }
+    EXPECT_GT(rejected, 5000);
+}
+
 TEST_F(SavePlayerProgressFaultTest, MissingFilesAreQuietAndApplyNothing) {
     LogCapture log;
     for (const auto& [name, reader] : Readers()) {
         if (name == "eagle.json") continue;
-        EXPECT_TRUE(reader.rejects(kSlot)) << name;
+        EXPECT_TRUE(Rejected(reader.run(kSlot))) << name;
     }
     // Unlike a broken file, a missing one does not even reset the eagle.
     Eagle eagle;
