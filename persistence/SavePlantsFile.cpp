@@ -110,7 +110,7 @@ bool LoadPlants(PlantSystem& plants, int slot) {
     std::optional<std::vector<Plant>> list;
     if (read == SlotFile::JsonRead::Parsed) list = PlantListFromJson(root);
     if (!list) {
-        Logger::Log(LogLevel::ERROR, LogFormat("SaveSystem: corrupt plants.json in slot {}", slot));
+        SlotFile::ReportCorrupt(slot, kPlantsFile);
         return false;
     }
     plants.m_Plants = std::move(*list);

@@ -113,9 +113,11 @@ bool SaveDrops(const DropSystem& drops, int slot) {
 bool LoadDrops(DropSystem& drops, int slot) {
     drops.Clear();
     json root;
-    std::string message;
-    if (SlotFile::ReadJson(SlotFile::PathIn(slot, "drops.json"), root, message) != SlotFile::JsonRead::Parsed) return false;
-    if (!root.is_array()) return false;
+    if (SlotFile::ReadSlotJson(slot, "drops.json", root) != SlotFile::JsonRead::Parsed) return false;
+    if (!root.is_array()) {
+        SlotFile::ReportCorrupt(slot, "drops.json");
+        return false;
+    }
 
     struct SavedDrop {
         float x, y;
@@ -128,7 +130,10 @@ bool LoadDrops(DropSystem& drops, int slot) {
     for (const json& element : root)
         saved.push_back({values.Float(element, "x", 0.0f), values.Float(element, "y", 0.0f), values.Id(element, "id", 0),
                          values.Int(element, "n", 0)});
-    if (values.Broken()) return false;
+    if (values.Broken()) {
+        SlotFile::ReportCorrupt(slot, "drops.json");
+        return false;
+    }
 
     // Every element counts in the line, also those that place nothing (no item, no units).
     for (const SavedDrop& drop : saved) drops.SpawnAt(drop.x, drop.y, drop.item, drop.count);
@@ -150,8 +155,7 @@ bool LoadSatchel(std::vector<SatchelItem>& items, float& x, float& y, bool& acti
     y = 0.0f;
     active = false;
     json root;
-    std::string message;
-    if (SlotFile::ReadJson(SlotFile::PathIn(slot, "satchel.json"), root, message) != SlotFile::JsonRead::Parsed) return false;
+    if (SlotFile::ReadSlotJson(slot, "satchel.json", root) != SlotFile::JsonRead::Parsed) return false;
 
     SlotValues values;
     const bool waiting = values.Bool(root, "active", false);
@@ -160,7 +164,10 @@ bool LoadSatchel(std::vector<SatchelItem>& items, float& x, float& y, bool& acti
     std::vector<SatchelItem> saved;
     for (const json& element : values.Array(root, "items"))
         saved.push_back({values.Id(element, "id", 0), values.Int(element, "count", 0)});
-    if (values.Broken()) return false;
+    if (values.Broken()) {
+        SlotFile::ReportCorrupt(slot, "satchel.json");
+        return false;
+    }
 
     items = std::move(saved);
     x = savedX;

@@ -15,6 +15,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <string>
@@ -25,18 +26,6 @@ using json = nlohmann::json;
 namespace {
 
 constexpr int kAmuletCount = 7;
-
-void ReportCorrupt(int slot, const char* name) {
-    Logger::Log(LogLevel::ERROR, LogFormat("SaveSystem: corrupt {} in slot {}", name, slot));
-}
-
-// Reads a slot file for a reader with a "corrupt" line: Missing stays quiet, Broken logs it.
-SlotFile::JsonRead ReadOrReportCorrupt(int slot, const char* name, json& root) {
-    std::string message;
-    const SlotFile::JsonRead read = SlotFile::ReadJson(SlotFile::PathIn(slot, name), root, message);
-    if (read == SlotFile::JsonRead::Broken) ReportCorrupt(slot, name);
-    return read;
-}
 
 // A tamed animal as "animals.json" holds it.
 struct SavedAnimal {
@@ -97,7 +86,7 @@ bool SaveAnimals(const AnimalSystem& animals, int slot) {
 
 bool LoadAnimals(AnimalSystem& animals, int slot) {
     json root;
-    const SlotFile::JsonRead read = ReadOrReportCorrupt(slot, "animals.json", root);
+    const SlotFile::JsonRead read = SlotFile::ReadSlotJson(slot, "animals.json", root);
     if (read != SlotFile::JsonRead::Parsed) return false;
 
     SlotValues values;
@@ -107,7 +96,7 @@ bool LoadAnimals(AnimalSystem& animals, int slot) {
     std::vector<SavedAnimal> saved;
     for (const json& entry : values.Array(root, "tamed")) saved.push_back(AnimalFromJson(values, entry));
     if (values.Broken()) {
-        ReportCorrupt(slot, "animals.json");
+        SlotFile::ReportCorrupt(slot, "animals.json");
         return false;
     }
 
@@ -150,7 +139,7 @@ bool SaveEagle(const Eagle& eagle, int slot) {
 
 bool LoadEagle(Eagle& eagle, int slot) {
     json root;
-    const SlotFile::JsonRead read = ReadOrReportCorrupt(slot, "eagle.json", root);
+    const SlotFile::JsonRead read = SlotFile::ReadSlotJson(slot, "eagle.json", root);
     if (read == SlotFile::JsonRead::Missing) return false;
 
     SlotValues values;
@@ -163,7 +152,7 @@ bool LoadEagle(Eagle& eagle, int slot) {
         snare.placed = values.Bool(root, "snarePlaced", false);
         snare.x = values.Float(root, "snareX", 0.0f);
         snare.y = values.Float(root, "snareY", 0.0f);
-        if (values.Broken()) ReportCorrupt(slot, "eagle.json");
+        if (values.Broken()) SlotFile::ReportCorrupt(slot, "eagle.json");
     }
     // Restored or not, the eagle starts away: never mid-flight, perched or ridden.
     eagle.Reset();
@@ -196,7 +185,7 @@ bool LoadExpeditions(ExpeditionSystem& expeditions, int slot) {
     // from the game that was running before.
     expeditions.Reset();
     json root;
-    if (ReadOrReportCorrupt(slot, "expeditions.json", root) != SlotFile::JsonRead::Parsed) return false;
+    if (SlotFile::ReadSlotJson(slot, "expeditions.json", root) != SlotFile::JsonRead::Parsed) return false;
 
     SlotValues values;
     std::array<float, ExpeditionSystem::kCount> progress{};
@@ -211,7 +200,7 @@ bool LoadExpeditions(ExpeditionSystem& expeditions, int slot) {
     const float savedCabinX = cabinX ? values.AsFloat(*cabinX, 0.0f) : 0.0f;
     const float savedCabinY = cabinX ? values.Float(root, "cabinY", 0.0f) : 0.0f;
     if (values.Broken()) {
-        ReportCorrupt(slot, "expeditions.json");
+        SlotFile::ReportCorrupt(slot, "expeditions.json");
         return false;
     }
 
@@ -233,15 +222,15 @@ bool SaveAmulets(const bool claimed[7], int slot) {
 
 bool LoadAmulets(bool claimed[7], int slot) {
     json root;
-    std::string message;
-    if (SlotFile::ReadJson(SlotFile::PathIn(slot, "amulets.json"), root, message) != SlotFile::JsonRead::Parsed) return false;
-    if (!root.is_array()) return false;
-
+    if (SlotFile::ReadSlotJson(slot, "amulets.json", root) != SlotFile::JsonRead::Parsed) return false;
     SlotValues values;
     std::array<bool, kAmuletCount> saved{};
-    const std::size_t listed = root.size() < saved.size() ? root.size() : saved.size();
+    const std::size_t listed = root.is_array() ? std::min(root.size(), saved.size()) : 0;
     for (std::size_t i = 0; i < listed; ++i) saved[i] = values.AsBool(root[i], false);
-    if (values.Broken()) return false;
+    if (!root.is_array() || values.Broken()) {
+        SlotFile::ReportCorrupt(slot, "amulets.json");
+        return false;
+    }
 
     // Only the listed flags change: a shorter file leaves the others as the caller set them.
     for (std::size_t i = 0; i < listed; ++i) claimed[i] = saved[i];

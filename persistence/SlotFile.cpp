@@ -35,6 +35,17 @@ JsonRead ReadJson(const std::string& path, nlohmann::json& root, std::string& me
     return SaveFileText::ParseJson(*text, root, message) ? JsonRead::Parsed : JsonRead::Broken;
 }
 
+void ReportCorrupt(int slot, const std::string& name) {
+    Logger::Log(LogLevel::ERROR, LogFormat("SaveSystem: corrupt {} in slot {}", name, slot));
+}
+
+JsonRead ReadSlotJson(int slot, const std::string& name, nlohmann::json& root) {
+    std::string message;
+    const JsonRead read = ReadJson(PathIn(slot, name), root, message);
+    if (read == JsonRead::Broken) ReportCorrupt(slot, name);
+    return read;
+}
+
 std::string ToText(const nlohmann::json& doc, int indent) {
     // A world name typed by the player may hold any bytes; the library would throw on invalid UTF-8.
     return doc.dump(indent < 0 ? -1 : indent, ' ', false, nlohmann::json::error_handler_t::replace);

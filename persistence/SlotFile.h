@@ -26,6 +26,13 @@ enum class JsonRead { Missing, Broken, Parsed };
 JsonRead ReadJson(const std::string& path, nlohmann::json& root, std::string& message,
                   std::uintmax_t maxBytes = kMaxJsonBytes);
 
+// Logs "SaveSystem: corrupt <name> in slot <slot>" at ERROR level: a slot file that is there but
+// cannot be used.
+void ReportCorrupt(int slot, const std::string& name);
+
+// Reads the slot's JSON file called name: Missing stays quiet, Broken is reported as corrupt.
+JsonRead ReadSlotJson(int slot, const std::string& name, nlohmann::json& root);
+
 // Serialises doc: keys sorted, indented by indent spaces, or on one line when indent is negative.
 // Text that is not valid UTF-8 is replaced rather than refused.
 std::string ToText(const nlohmann::json& doc, int indent);

@@ -173,6 +173,8 @@ TEST_F(SavePlayerFilesTest, DropsComeBackWhereTheyLay) {
     EXPECT_EQ(log.Count(LogLevel::INFO, "SaveSystem: restored 3 ground drops from slot 2."), 1);
 }
 
+constexpr const char* kCorruptDrops = "SaveSystem: corrupt drops.json in slot 2";
+
 TEST_F(SavePlayerFilesTest, DropElementsAsTheFileGivesThem) {
     struct Case {
         const char* text;
@@ -187,11 +189,11 @@ TEST_F(SavePlayerFilesTest, DropElementsAsTheFileGivesThem) {
         {R"([{"id": 140, "n": 0}, {"id": 140, "n": -3}])", true, 0, 0, "SaveSystem: restored 2 ground drops"},
         {R"([{"id": 396, "n": 70000}])", true, 1, 65535, "restored 1 ground drops"},  // id 140 by its low bits
         {"[]", true, 0, 0, ""},
-        {"{}", false, 0, 0, ""},                                             // not an array
-        {R"([{"id": 140, "n": "5"}])", false, 0, 0, ""},
-        {R"([{"id": 140, "n": 5}, [1]])", false, 0, 0, ""},
-        {R"([{"id": 140, "n": 5, "x": 1e39}])", false, 0, 0, ""},           // beyond a float
-        {R"([{"id": 140, "n": 5)", false, 0, 0, ""},
+        {"{}", false, 0, 0, kCorruptDrops},                                  // not an array
+        {R"([{"id": 140, "n": "5"}])", false, 0, 0, kCorruptDrops},
+        {R"([{"id": 140, "n": 5}, [1]])", false, 0, 0, kCorruptDrops},
+        {R"([{"id": 140, "n": 5, "x": 1e39}])", false, 0, 0, kCorruptDrops}, // beyond a float
+        {R"([{"id": 140, "n": 5)", false, 0, 0, kCorruptDrops},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.text);
@@ -206,8 +208,8 @@ TEST_F(SavePlayerFilesTest, DropElementsAsTheFileGivesThem) {
             EXPECT_EQ(live[0]->item, 140);
             EXPECT_EQ(live[0]->count, c.count);
         }
-        if (*c.logLine) EXPECT_EQ(log.Count(LogLevel::INFO, c.logLine), 1);
-        else EXPECT_TRUE(log.Lines().empty());
+        if (!*c.logLine) EXPECT_TRUE(log.Lines().empty());
+        else EXPECT_EQ(log.Count(c.read ? LogLevel::INFO : LogLevel::ERROR, c.logLine), 1);
     }
 
     DropSystem drops;
@@ -260,7 +262,9 @@ TEST_F(SavePlayerFilesTest, SatchelMissingOrBrokenIsEmptyAndWaitsForNothing) {
         EXPECT_EQ(x, 0.0f);
         EXPECT_EQ(y, 0.0f);
         EXPECT_FALSE(active);
-        EXPECT_TRUE(log.Lines().empty());
+        // A missing satchel is the usual case; one that is there but broken is said.
+        EXPECT_EQ(log.Count(LogLevel::ERROR, "SaveSystem: corrupt satchel.json in slot 2"), text ? 1 : 0);
+        EXPECT_EQ(log.Lines().size(), text ? 1u : 0u);
     }
 
     PutSlotFile("satchel.json", R"({"active": true, "items": [{"id": 300, "count": 2}, {}]})");

@@ -41,7 +41,7 @@ struct Outcome {
 
 // One reader, run on a part prepared unlike anything the corpus holds.
 struct Reader {
-    bool logsCorrupt;  // the reader has a "corrupt" ERROR line of its own
+    bool logsCorrupt;  // a broken file gives the reader's "corrupt" ERROR line
     std::function<Outcome(int slot)> run;
 };
 
@@ -74,7 +74,7 @@ const std::map<std::string, Reader>& Readers() {
              const bool read = SaveSystem::LoadInventory(bag, slot);
              return Outcome{read, SameBag(bag, MarkedBag()), "the bag changed"};
          }}},
-        {"drops.json", {false, [](int slot) {
+        {"drops.json", {true, [](int slot) {
              DropSystem drops;
              drops.SpawnAt(1.0f, 2.0f, 150, 4);
              const bool read = SaveSystem::LoadDrops(drops, slot);
@@ -82,7 +82,7 @@ const std::map<std::string, Reader>& Readers() {
                                             [](const DropRecord& drop) { return drop.active; });
              return Outcome{read, none, "drops are left in the pool"};
          }}},
-        {"satchel.json", {false, [](int slot) {
+        {"satchel.json", {true, [](int slot) {
              std::vector<SatchelItem> items = {{150, 4}};
              float x = 9.0f, y = 9.0f;
              bool active = true;
@@ -119,7 +119,7 @@ const std::map<std::string, Reader>& Readers() {
                                 expeditions.m_Completed == std::array<bool, 7>{} && !expeditions.m_CabinPlaced;
              return Outcome{read, reset, "the expeditions are not just reset"};
          }}},
-        {"amulets.json", {false, [](int slot) {
+        {"amulets.json", {true, [](int slot) {
              bool flags[7] = {false, false, false, false, false, false, false};
              const bool read = SaveSystem::LoadAmulets(flags, slot);
              return Outcome{read, std::none_of(flags, flags + 7, [](bool flag) { return flag; }), "a flag changed"};

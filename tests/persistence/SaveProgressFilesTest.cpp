@@ -252,6 +252,7 @@ TEST_F(SaveProgressFilesTest, AmuletsFileSetsOnlyTheFlagsItLists) {
         LogCapture log;
         EXPECT_EQ(SaveSystem::LoadAmulets(flags, kSlot), c.read);
         for (int i = 0; i < 7; ++i) EXPECT_EQ(flags[i], c.expected[static_cast<std::size_t>(i)]) << i;
-        EXPECT_TRUE(log.Lines().empty());
+        EXPECT_EQ(log.Count(LogLevel::ERROR, "SaveSystem: corrupt amulets.json in slot 2"), c.read ? 0 : 1);
+        EXPECT_EQ(log.Lines().size(), c.read ? 0u : 1u);
     }
 }
