@@ -1,6 +1,6 @@
 // The world part of a save slot: SaveWorld with 0, 20 and 100 changed chunks, with and without the
 // sync to disk; LoadWorld of 20 patches; and the slot summary the load screen reads four times a
-// frame. The slots live in a scratch folder (ORVANE_SAVE_BENCH_DIR picks another disk).
+// frame. The slots live in a scratch folder of the system's temporary folder.
 #include "bench/ShippedContent.h"
 #include "core/platform/Platform.h"
 #include "gameplay/Player.h"
@@ -13,7 +13,6 @@
 #include <benchmark/benchmark.h>
 
 #include <cstdio>
-#include <cstdlib>
 #include <filesystem>
 #include <memory>
 #include <string>
@@ -90,9 +89,8 @@ int main(int argc, char** argv) {
     std::freopen("/dev/null", "w", stdout);
     LoadShippedContent();
     namespace fs = std::filesystem;
-    const char* chosen = std::getenv("ORVANE_SAVE_BENCH_DIR");
     std::error_code error;
-    const fs::path folder = chosen ? fs::path(chosen) : fs::temp_directory_path(error) / "orvane-save-bench";
+    const fs::path folder = fs::temp_directory_path(error) / "orvane-save-bench";
     fs::create_directories(folder, error);
     Platform::SetPrefPathForTesting(folder.string() + "/");
     const int result = RunBenchmarksOnStandardError(argc, argv);

@@ -299,7 +299,7 @@ bool LoadPatch(World& world, const fs::path& file) {
     if (!bytes) return false;  // cannot be opened
     const std::string problem = PatchProblem(*bytes, tooLarge);
     if (!problem.empty()) {
-        Logger::Log(LogLevel::ERROR, LogFormat("SaveSystem: corrupt chunk patch {}: {}; chunk left as generated", *path, problem));
+        Logger::Log(LogLevel::ERROR, LogFormat("SaveSystem: corrupt chunk patch {}: {}; chunk left as it was", *path, problem));
         return false;
     }
     // Checked before the chunk is built: a rejected file costs no generation.
