@@ -187,13 +187,7 @@ TEST_F(BodiesFileTest, AFailedWriteKeepsTheOldFile) {
 }
 
 TEST_F(BodiesFileTest, EveryFileOfTheBrokenCorpusRestoresNothing) {
-    const std::filesystem::path folder = std::filesystem::path(ORVANE_SOURCE_DIR) / "tests/persistence/corpus/slots/bodies";
-    std::vector<std::filesystem::path> files;
-    std::error_code error;
-    for (std::filesystem::directory_iterator it(folder, error), end; !error && it != end; it.increment(error))
-        files.push_back(it->path());
-    ASSERT_FALSE(error) << error.message();
-    std::sort(files.begin(), files.end());
+    const std::vector<std::filesystem::path> files = SlotCorpusFiles("bodies");
     ASSERT_GE(files.size(), 10u);
     for (const std::filesystem::path& file : files) {
         SCOPED_TRACE(file.filename().string());

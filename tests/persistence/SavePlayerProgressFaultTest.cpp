@@ -25,8 +25,6 @@
 
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(ORVANE_SOURCE_DIR) / "tests/persistence/corpus/slots";
-
 using ::testing::AssertionFailure;
 using ::testing::AssertionResult;
 using ::testing::AssertionSuccess;
@@ -135,12 +133,11 @@ using SavePlayerProgressFaultTest = SlotFileFixture;
 TEST_F(SavePlayerProgressFaultTest, BrokenFilesAreRejectedWithNothingApplied) {
     int files = 0;
     for (const auto& [name, reader] : Readers()) {
-        std::error_code error;
-        const std::filesystem::path folder = kCorpus / name;
-        ASSERT_TRUE(std::filesystem::is_directory(folder, error)) << folder;
-        for (const auto& entry : std::filesystem::directory_iterator(folder, error)) {
-            SCOPED_TRACE(name + "/" + entry.path().filename().string());
-            PutSlotFile(name, ReadBinaryFile(entry.path()));
+        const std::vector<std::filesystem::path> corpus = SlotCorpusFiles(name);
+        ASSERT_FALSE(corpus.empty()) << name;
+        for (const std::filesystem::path& file : corpus) {
+            SCOPED_TRACE(name + "/" + file.filename().string());
+            PutSlotFile(name, ReadBinaryFile(file));
             LogCapture log;
             EXPECT_TRUE(Rejected(reader.run(kSlot)));
             EXPECT_EQ(log.Count(LogLevel::ERROR, "SaveSystem: corrupt"), reader.logsCorrupt ? 1 : 0);

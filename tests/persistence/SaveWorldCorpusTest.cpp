@@ -8,13 +8,8 @@
 
 namespace {
 
-const std::filesystem::path kCorpus = std::filesystem::path(ORVANE_SOURCE_DIR) / "tests/persistence/corpus/slots/world";
-
-// Every file of one corpus folder, so a file added there is tested without a code change.
 std::vector<std::filesystem::path> CorpusFiles(const char* folder) {
-    std::vector<std::filesystem::path> files;
-    for (const auto& entry : std::filesystem::directory_iterator(kCorpus / folder)) files.push_back(entry.path());
-    return files;
+    return SlotCorpusFiles(std::string("world/") + folder);
 }
 
 } // namespace

@@ -8,9 +8,23 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 #include <string>
 #include <system_error>
+#include <vector>
+
+// Every file of one folder of the broken-slot-file corpus (tests/persistence/corpus/slots/<folder>),
+// sorted, so a file added there is tested without a code change. Empty when the folder is missing.
+inline std::vector<std::filesystem::path> SlotCorpusFiles(const std::string& folder) {
+    std::vector<std::filesystem::path> files;
+    std::error_code error;
+    const std::filesystem::path root = std::filesystem::path(ORVANE_SOURCE_DIR) / "tests/persistence/corpus/slots" / folder;
+    for (std::filesystem::directory_iterator it(root, error), end; !error && it != end; it.increment(error))
+        files.push_back(it->path());
+    std::sort(files.begin(), files.end());
+    return files;
+}
 
 class SlotFileFixture : public ::testing::Test {
 protected:
