@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/RenderStepTrace.h"
+#include "app/GlobalKeys.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/StartupTrace.h"
@@ -40,6 +41,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/PlantSystem.h"
 #include "gameplay/ToolDatabase.h"
+#include "persistence/SaveSystem.h"
 #include "persistence/SceneDescriptor.h"
 #include "render/DayNightCycle.h"
 #include "render/SkyRenderer.h"
@@ -70,6 +72,7 @@
 #include <string>
 #include <vector>
 
+class CaveWorldGenerator;
 class SFXManager;
 struct FrameTrace;
 
@@ -90,8 +93,19 @@ public:
     // path does nothing, and a picture that cannot be read leaves all three unchanged with a warning.
     static void LoadTexture(const std::string& path, unsigned int& texture, int& width, int& height);
 
-    // The user interface's reload of the current slot; false while slots cannot be restored.
+    // The user interface's reload of the current slot: the pick sequence below on m_CurrentSlot;
+    // false when the slot holds no readable world (nothing changes then).
     bool ReloadCurrentSlot();
+    // Writes the whole game into a slot (0 .. 2, 3 the autosave) through the save system's ten
+    // writers; true only when every one of them succeeded. The only place that saves.
+    bool SaveToSlot(int slot);
+    // Picks a slot to load: its meta is read into a copy (false, nothing changed, when that fails),
+    // then the chunk store is emptied, the slot's settings and generator installed, the player put
+    // at the saved position and the Loading state entered, which restores the slot's files. The
+    // load-session screen and F9 both come in here.
+    bool PickSlotForLoading(int slot);
+    // Turns an old save's satchel into ground drops where it lay; nothing when it is not active.
+    void MigrateLegacySatchel();
 
     // Claims amulet 0 .. 6 (Guardian, Slime King, Eye of the Void, Deep Shark, Sand Leviathan,
     // Frost Colossus, Spore Mother) when it is not yet claimed.
@@ -108,6 +122,21 @@ private:
 
     // One frame: events, then the game update, then the render pass.
     void ProcessEvents();
+    // The one-shot keys of the frame (ApplicationKeys.cpp): quit, Escape and the key table; none
+    // of the table's keys while the user interface has the keyboard.
+    void HandleGlobalKeys(bool keyboardCaptured);
+    void RunGlobalKey(GlobalKeys::Action action);
+    void ShowAtPlayer(const std::string& text, std::uint32_t colour, float above = 12.0f);
+    void Whistle();
+    void CallHorse();
+    void Interact();
+    void DismountHorse();
+    void FeedWildHorse(int index);
+    void EatFromBag();
+    void UseElixir();
+    void ToggleVessel();
+    void QuickSave();
+    void QuickLoad();
     void Update(float dt);
     void Render(float dt);
 
@@ -196,9 +225,23 @@ private:
     void StartAudio();
     static void LoadTextureFiltered(const std::string& path, unsigned int& texture, int& width, int& height, int filter);
 
-    // World entry and the loading state.
+    // World entry and the loading state (ApplicationWorldEntry.cpp), in the order of the entry.
     void UpdateLoadingScene(float dt);
     void InitializeWorldSystems();
+    void CarveCaves(CaveWorldGenerator& cave);
+    void RestoreSavedChunks();
+    void PlaceFreshSpawn(const CaveWorldGenerator& cave);
+    void PreloadSpawnChunks();
+    void CarveStarterNook(const CaveWorldGenerator& cave);
+    void ResetSavedParts();               // a fresh world: no amulets, expeditions, eagle or satchel
+    void RestoreSavedParts(int slot);     // the slot's readers after the world systems are reset
+    void PlaceKeepers(CaveWorldGenerator* cave);
+    void PopulateCreatures(CaveWorldGenerator& cave);
+    void SpawnSceneCreatures(const CaveWorldGenerator& cave);
+    void SpawnSurfaceAnimals(const CaveWorldGenerator& cave);
+    void PlaceStarterHorse(const CaveWorldGenerator& cave);
+    void GiveStarterPickaxe();
+    void ApplySceneAtmosphere();          // day and night, weather, fog, god rays, growth
     void PumpLoadingScreen();
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
@@ -458,4 +501,21 @@ private:
     bool m_CheckpointDialogOpen = false; // the named-checkpoint dialog
     bool m_AudioDialogOpen = false;      // the audio settings dialog
     bool m_OpenCheckpointRequest = false;  // Escape asked for the checkpoint dialog
+
+    // Save slots and the world's identity in them.
+    std::string m_WorldName = "New World";  // written into the slot's world file
+    char m_WorldNameBuffer[64] = "New World";  // the editable copy of the world name
+    int m_CurrentSlot = 0;               // the slot F5 saves to and F9 loads from
+    int m_RestoreSlot = -1;              // the slot world entry restores; -1 for a fresh world
+    int m_QuickLoadSlot = -1;            // F9's slot, announced once the world has entered; -1 none
+    // The legacy satchel: only an old save fills it, and world entry turns it into ground drops.
+    std::vector<SatchelItem> m_SatchelItems;
+    float m_SatchelX = 0.0f;
+    float m_SatchelY = 0.0f;
+    bool m_SatchelActive = false;
+    int m_RiddenAnimal = -1;             // the horse being ridden; -1 none
+    int m_SummonedHorse = -1;            // the horse called with H; -1 none
+    float m_InvisibilityTimer = 0.0f;    // seconds of the Void Cloak left
+    float m_SlowBreathTimer = 0.0f;      // seconds of the Breath Elixir left
+    float m_FuelBoostTimer = 0.0f;       // seconds of Hyper or Plasma Fuel left
 };
