@@ -412,6 +412,7 @@ void Application::ApplyDeveloperOverrides() {
 }
 
 void Application::PumpLoadingScreen() {
+    if (!m_Window.GetSDLWindow()) return;  // nothing to draw on (a world built without a window)
     const std::uint64_t now = SDL_GetTicks();
     if (!FrameReport::LoadingRedrawDue(now, m_LastLoadingPumpTicks)) return;
     m_LastLoadingPumpTicks = now;
@@ -611,14 +612,16 @@ void Application::Shutdown() {
     m_Ambience.Shutdown();
     m_Sfx.Shutdown();
 
+    // Vessels go back into the world as cells (the world is not saved here: the quit's autosave
+    // came before); their textures go with them.
+    ReleaseVessels(true);
+
     // The interface's textures go while the context still exists (each does nothing when it never loaded).
     ItemIconAtlas::Shutdown();
     LurrinUI::Unload();
     RadarIcons::Unload();
     ReleaseFrontEndTextures();
 
-    // Vessels are baked back and bodies dropped while their textures can still be released.
-    ReleaseVessels(true);
     m_Drops.Shutdown();
     m_Particles.Shutdown();
     m_Weather.Shutdown();
@@ -626,14 +629,15 @@ void Application::Shutdown() {
     m_Lighting.Shutdown();
     m_Liquids.Shutdown();
     m_SpriteManager.Clear();
-    m_Sky.Shutdown();
-    m_Background.Shutdown();
     m_GodRays.Shutdown();
-    m_PostProcess.Shutdown();
-    // Body pictures are textures: they go now, while the context exists, not in the destructor.
-    m_Bodies.Clear();
+    m_Background.Shutdown();
     m_WorldRenderer.Shutdown();
-    // Chunk textures go while the context still exists; nothing reads the chunks after this.
+    // Every other GL object goes now too, not in a destructor after the context is gone: the sky,
+    // post-processing, the bodies' pictures and the chunks' textures (nothing reads the chunks
+    // after this).
+    m_Sky.Shutdown();
+    m_PostProcess.Shutdown();
+    m_Bodies.Clear();
     m_World.Chunks().Clear();
     m_Renderer.Shutdown();
     m_Window.Destroy();

@@ -144,5 +144,13 @@ public:
     }
     static bool SatchelActive(const Application& app) { return app.m_SatchelActive; }
     static void MigrateLegacySatchel(Application& app) { app.MigrateLegacySatchel(); }
+    // World entry: the loading state as the scene dispatch runs it, and the entry itself.
+    static void StartLoading(Application& app) {
+        app.m_SceneState = SceneState::Loading;
+        app.m_WorldReady = false;
+    }
+    static void UpdateLoading(Application& app) { app.UpdateLoadingScene(0.0f); }
+    static void EnterWorld(Application& app) { app.InitializeWorldSystems(); }
+    static PhysicsBodySystem& BodiesOf(Application& app) { return app.m_Bodies; }
 };
 
