@@ -152,5 +152,7 @@ public:
     static void UpdateLoading(Application& app) { app.UpdateLoadingScene(0.0f); }
     static void EnterWorld(Application& app) { app.InitializeWorldSystems(); }
     static PhysicsBodySystem& BodiesOf(Application& app) { return app.m_Bodies; }
+    static bool Initialize(Application& app) { return app.Initialize(); }
+    static void Shutdown(Application& app) { app.Shutdown(); }
 };
 
