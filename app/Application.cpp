@@ -1,4 +1,9 @@
-// Application: entry, start-up, the main loop, the per-frame update and render pass, shutdown.
+// Application: entry, start-up, the loading pump, the main loop, moving matter and shutdown.
+//
+// The rest of the Application lives by concern: ApplicationKeys.cpp (events and the global keys),
+// ApplicationWorldEntry.cpp (entering a world), ApplicationSave.cpp (saving and picking a slot),
+// ApplicationUpdate.cpp (the per-frame update), ApplicationRender.cpp and ApplicationInterface.cpp
+// (the render pass and the user interface over it).
 #include "app/Application.h"
 
 #include "app/FrameReport.h"
