@@ -182,17 +182,24 @@ bool RemoveChunkFilesExcept(const fs::path& folder, const std::set<fs::path>& ke
 
 // --- Chunk patches ---------------------------------------------------------------------------
 
+// ByteWriter's little-endian u32, stored in place into a buffer already sized for it.
+void PutU32(char* at, std::uint32_t value) {
+    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+
 // Every cell of the chunk in index order, empty cells included; the frame stamp is not kept.
+// Filled in place rather than appended: a save writes whole chunks in the same frame.
 void EncodePatch(const WorldChunk& chunk, std::string& out) {
-    out.clear();
-    ByteWriter writer(out);
-    writer.U32(kPatchMaxRecords);
+    out.resize(kPatchMaxBytes);
+    char* at = out.data();
+    PutU32(at, kPatchMaxRecords);
+    at += 4;
     const Cell* cells = chunk.Cells();
-    for (std::uint32_t index = 0; index < kPatchMaxRecords; ++index) {
-        writer.U32(index);
-        writer.U8(cells[index].material);
-        writer.U8(cells[index].health);
-        writer.U8(cells[index].structure);
+    for (std::uint32_t index = 0; index < kPatchMaxRecords; ++index, at += kPatchRecordBytes) {
+        PutU32(at, index);
+        at[4] = static_cast<char>(cells[index].material);
+        at[5] = static_cast<char>(cells[index].health);
+        at[6] = static_cast<char>(cells[index].structure);
     }
 }
 
@@ -292,7 +299,7 @@ bool LoadPatch(World& world, const fs::path& file) {
     if (!bytes) return false;  // cannot be opened
     const std::string problem = PatchProblem(*bytes, tooLarge);
     if (!problem.empty()) {
-        Logger::Log(LogLevel::ERROR, LogFormat("SaveSystem: corrupt chunk patch {}: {}; chunk left as generated", *path, problem));
+        Logger::Log(LogLevel::ERROR, LogFormat("SaveSystem: corrupt chunk patch {}: {}; chunk left as it was", *path, problem));
         return false;
     }
     // Checked before the chunk is built: a rejected file costs no generation.
@@ -304,16 +311,16 @@ bool LoadPatch(World& world, const fs::path& file) {
 
 // --- Exploration map -------------------------------------------------------------------------
 
-// The map's bits, eight to a byte, least significant first (the map's words are the same order).
+// The map's bits, eight to a byte, least significant first: each 64-bit word of the map is its
+// next eight bytes, lowest byte first.
 void EncodeExploration(const std::vector<std::uint64_t>& words, std::string& out) {
-    out.clear();
-    out.reserve(4 + kExploredBytes);
-    ByteWriter(out).U32(kExploredBitCount);
-    out.resize(4 + kExploredBytes);
-    for (std::size_t i = 0; i < kExploredBytes; ++i) {
-        const std::size_t word = i / 8;
-        const std::uint64_t bits = word < words.size() ? words[word] : 0;
-        out[4 + i] = static_cast<char>((bits >> (8 * (i % 8))) & 0xFFu);
+    out.assign(4 + kExploredBytes, '\0');
+    char* at = out.data();
+    PutU32(at, kExploredBitCount);
+    at += 4;
+    for (std::size_t i = 0; i < kExploredBytes; i += 8, at += 8) {
+        const std::uint64_t bits = i / 8 < words.size() ? words[i / 8] : 0;
+        for (std::size_t b = 0; b < 8 && i + b < kExploredBytes; ++b) at[b] = static_cast<char>((bits >> (8 * b)) & 0xFFu);
     }
 }
 

@@ -8,6 +8,7 @@
 #include "tests/persistence/SlotFileFixture.h"
 #include "tests/support/LogCapture.h"
 #include "world/MaterialDatabase.h"
+#include "world/StructureDatabase.h"
 #include "world/World.h"
 #include "world/WorldChunk.h"
 #include "worldgen/BasicWorldGenerator.h"
@@ -32,7 +33,10 @@ protected:
         std::uint8_t material, state, structure;
     };
 
-    void SetUp() override { ASSERT_TRUE(MaterialDatabase::Load(ORVANE_SOURCE_DIR "/data/materials.json")); }
+    void SetUp() override {
+        ASSERT_TRUE(MaterialDatabase::Load(ORVANE_SOURCE_DIR "/data/materials.json"));
+        ASSERT_TRUE(StructureDatabase::Load(ORVANE_SOURCE_DIR "/data/structures.json"));  // structure marks tint
+    }
 
     static std::uint8_t Id(const char* name) { return MaterialDatabase::FindIdByName(name); }
 

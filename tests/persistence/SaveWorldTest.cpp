@@ -6,6 +6,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <utility>
 #include <vector>
 
@@ -86,6 +87,11 @@ TEST_F(SaveWorldTest, ChangedChunksComeBackCellForCellWithTheirSettingsAndMap) {
         ASSERT_NE(chunk, nullptr);
         EXPECT_TRUE(chunk->IsModified());
         ExpectSameCells(*world.Chunks().FindChunk(cx, cy), *chunk);
+        // The picture shows the restored cells exactly as a full recolouring would paint them.
+        const std::uint8_t* texels = chunk->Pixels().Data();
+        const std::vector<std::uint8_t> restoredPicture(texels, texels + WorldChunk::kCellCount * 4);
+        restored.Chunks().FindChunk(cx, cy)->RebakeColors();
+        EXPECT_TRUE(std::equal(restoredPicture.begin(), restoredPicture.end(), chunk->Pixels().Data()));
     }
     EXPECT_EQ(restored.ExploredBits(), world.ExploredBits());
     EXPECT_TRUE(restored.HasExploredBit(16383, 1439));

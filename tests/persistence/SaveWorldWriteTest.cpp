@@ -4,8 +4,17 @@
 
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cmath>
 #include <limits>
+#include <random>
+#include <thread>
+
+#ifndef _WIN32
+#include <csignal>
+#include <sys/wait.h>
+#include <unistd.h>
+#endif
 
 namespace {
 
@@ -154,3 +163,61 @@ TEST_F(SaveWorldWriteTest, AWorldNameOfAnyBytesStillSavesAReadableFile) {
     EXPECT_TRUE(SaveSystem::ReadSlotSummary(kSlot, name, playTime));
     EXPECT_EQ(name.substr(0, 3), "Bad");
 }
+
+TEST_F(SaveWorldWriteTest, PatchesOfAnotherWorldGoBeforeAnythingIsWritten) {
+    // Emptied first, so no failure or crash later in the save can leave them beside the new
+    // world file, where the next restore would paste seed 7's cells into seed 42's world.
+    PutSlotFile("world.json", R"({"seed": 7})");
+    PutSlotFile("chunks/1_1.bin", Patch({{0, Id("sand"), 0, 0}}));
+    PutSlotFile("chunks/2_1.bin", Patch({{0, Id("sand"), 0, 0}}));
+    World world;
+    MakeBasic(world);
+    ChangeChunk(world, 1, 1);
+    Platform::FailAtomicWriteStepForTesting(Platform::AtomicWriteStep::Rename);
+    LogCapture log;
+    EXPECT_FALSE(Save(world, 42));
+    Platform::FailAtomicWriteStepForTesting(Platform::AtomicWriteStep::None);
+    EXPECT_EQ(log.Count(LogLevel::INFO, "SaveSystem: removed 2 chunk patches of another world from slot 2."), 1);
+    EXPECT_EQ(GetSlotFile("world.json"), R"({"seed": 7})");
+    EXPECT_EQ(PatchNames(), std::vector<std::string>{});
+}
+
+#ifndef _WIN32
+TEST_F(SaveWorldWriteTest, ASaveKilledAtAnyMomentLeavesEveryWorldFileWholeAndLoadable) {
+    std::mt19937 random(11u);
+    for (int round = 0; round < 20; ++round) {
+        SCOPED_TRACE(round);
+        const pid_t child = fork();
+        ASSERT_GE(child, 0);
+        if (child == 0) {
+            // Saves two versions of one world without end, until killed; quiet, as its log would flood.
+            if (!std::freopen("/dev/null", "w", stdout)) _exit(2);
+            World world;
+            MakeBasic(world);
+            ChangeChunk(world, 0, 0);
+            ChangeChunk(world, 1, 0);
+            for (int i = 0;; ++i) {
+                world.SetCell(i % 256, 20, (i & 1) ? Id("sand") : 0);
+                world.Chunks().FindChunk(1, 0)->SetModified(i % 3 != 0);  // its patch comes and goes
+                Save(world);
+            }
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(30 + random() % 220));
+        kill(child, SIGKILL);
+        int status = 0;
+        ASSERT_EQ(waitpid(child, &status, 0), child);
+        ASSERT_TRUE(WIFSIGNALED(status));
+        if (!SlotFileExists("world.json")) continue;  // killed before its first save
+
+        WorldGenSettings settings;
+        float x = 0.0f, y = 0.0f;
+        LogCapture log;
+        EXPECT_TRUE(SaveSystem::LoadMeta(settings, x, y, kSlot, nullptr, nullptr));
+        World restored;
+        MakeBasic(restored);
+        EXPECT_TRUE(SaveSystem::LoadWorld(restored, kSlot, {}));
+        EXPECT_EQ(log.Count(LogLevel::ERROR), 0);
+        EXPECT_EQ(log.Count(LogLevel::WARN), 0);
+    }
+}
+#endif
