@@ -63,7 +63,7 @@ SavedAnimal AnimalFromJson(SlotValues& values, const json& entry) {
     return animal;
 }
 
-// Progress may have been written as a whole number or, by older saves, as a flag.
+// Any number is a progress value as it stands, and a flag counts as 0 or 1.
 float ProgressFromJson(SlotValues& values, const json& value) {
     if (value.is_boolean()) return value.get<bool>() ? 1.0f : 0.0f;
     return values.AsFloat(value, 0.0f);
