@@ -1,13 +1,18 @@
-// Application: entry, start-up, the main loop, the per-frame update and render pass, shutdown.
+// Application: entry, start-up, the loading pump, the main loop, moving matter and shutdown.
+//
+// The rest of the Application lives by concern: ApplicationKeys.cpp (events and the global keys),
+// ApplicationWorldEntry.cpp (entering a world), ApplicationSave.cpp (saving and picking a slot),
+// ApplicationUpdate.cpp (the per-frame update), ApplicationRender.cpp and ApplicationInterface.cpp
+// (the render pass and the user interface over it).
 #include "app/Application.h"
 
 #include "app/FrameReport.h"
 #include "app/FrameStep.h"
+#include "app/OptionalSystems.h"
 #include "app/StartupRules.h"
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
 #include "core/Logger.h"
-#include "core/Screenshot.h"
 #include "editor/BossDirectory.h"
 #include "editor/EditableSystemAdapter.h"
 #include "editor/WorldSettingComponent.h"
@@ -44,10 +49,6 @@ namespace {
 
 using StartupRules::ClampedZoom;
 
-// The starting tool and the tool record whose durability it gets.
-constexpr std::uint8_t kWoodenPickaxeItem = 128;
-constexpr std::uint8_t kWoodenPickaxeTool = 3;
-
 // One copy of the texture entry points for every front-end picture, from loading to release.
 UiTextures::TextureProcs& FrontEndTextureProcs() {
     static UiTextures::TextureProcs procs;
@@ -60,22 +61,10 @@ bool InitStoreIntegration() {
     return false;
 }
 
-// The renderers a world can do without: built at start-up and again at each world entry, each
-// warning in its own words when it cannot be built (the game then draws without it).
-constexpr const char* kBackdropInitWarning = "BackgroundRenderer init failed \xE2\x80\x94 parallax backdrop disabled.";
-constexpr const char* kGodRayInitWarning = "GodRayRenderer init failed \xE2\x80\x94 volumetric lighting disabled.";
-constexpr const char* kPostProcessInitWarning = "PostProcessSystem init failed \xE2\x80\x94 post-FX disabled.";
-
-template <typename System>
-void InitializeOrWarn(System& system, const char* warning) {
-    if (!system.Initialize()) Logger::Log(LogLevel::WARN, warning);
-}
-
-// Global keys (SDL scancodes).
-constexpr int kEscapeKey = SDL_SCANCODE_ESCAPE;
-constexpr int kToggleUiKey = SDL_SCANCODE_F11;
-constexpr int kScreenshotKey = SDL_SCANCODE_F12;
-constexpr int kDevConsoleKey = SDL_SCANCODE_GRAVE;
+using OptionalSystems::InitializeOrWarn;
+constexpr const char* kBackdropInitWarning = OptionalSystems::kBackdropWarning;
+constexpr const char* kGodRayInitWarning = OptionalSystems::kGodRayWarning;
+constexpr const char* kPostProcessInitWarning = OptionalSystems::kPostProcessWarning;
 
 // A developer override from the environment as a number within [low, high] (a whole one when asked);
 // false (with a warning when it is set but unusable) otherwise, so a stray value never changes play.
@@ -342,11 +331,6 @@ void Application::RegisterEditorReflection() {
     m_EditorLayout.RegisterWorldComponent(std::make_unique<GrowthComponent>(&m_Plants));
 }
 
-bool Application::ReloadCurrentSlot() {
-    // Slots cannot be restored yet; reporting failure keeps the running world as it is.
-    return false;
-}
-
 void Application::PlaceSpawn() {
     float x = StartupRules::RequestedSpawnX(m_Scene);
     float y = m_Scene.spawnY;
@@ -372,111 +356,7 @@ void Application::RegisterScenes() {
     RegisterBuiltInScenes(m_SceneRegistry);
 }
 
-// ---------------------------------------------------------------------------------------------
-// World entry
-// ---------------------------------------------------------------------------------------------
-
-void Application::UpdateLoadingScene(float /*dt*/) {
-    if (m_WorldReady) return;
-    InitializeWorldSystems();
-    m_LoadingStatus.clear();
-    m_SceneState = SceneState::InGame;
-    m_EditorPlayState = EditorPlayState::Playing;
-    Logger::Log(LogLevel::INFO, "Scene transition: Loading -> InGame (Play mode)");
-}
-
-void Application::InitializeWorldSystems() {
-    ReleaseVessels(false);  // the last world's vessels are discarded, not baked
-    m_Camera.m_X = m_Player.x;
-    m_Camera.m_Y = m_Player.y;
-    m_Camera.SetZoom(ClampedZoom(m_Scene));
-
-    if (!m_WorldRenderer.Initialize()) {
-        Logger::Log(LogLevel::ERROR, "Failed to initialize WorldRenderer");
-        return;
-    }
-
-    // The chunks around the spawn are built here, so the player stands on ground from the first
-    // frame (the body waits at the edge of land that has not arrived); the rest streams in through
-    // the chunk worker.
-    m_LoadingStatus = "Shaping the land";
-    PumpLoadingScreen();
-    const int spawnChunkX = FloorToInt(m_Player.x * (1.0f / static_cast<float>(WorldChunk::kSize)));
-    const int spawnChunkY = FloorToInt(m_Player.y * (1.0f / static_cast<float>(WorldChunk::kSize)));
-    int preloaded = 0;
-    for (int row = spawnChunkY - 1; row <= spawnChunkY + 1; ++row) {
-        for (int column = spawnChunkX - 1; column <= spawnChunkX + 1; ++column) {
-            m_World.Chunks().GetOrCreateChunk(column, row);
-            m_LoadingProgress = static_cast<float>(++preloaded) / 9.0f;
-            PumpLoadingScreen();
-        }
-    }
-    Logger::Log(LogLevel::INFO, LogFormat("Preloaded {} chunks around spawn ({}, {})", preloaded, spawnChunkX, spawnChunkY));
-
-    EnterWorldSprites();
-
-    // Drops come back with every world entry: the ring is emptied and the program rebuilt.
-    m_Drops.Shutdown();
-    m_Drops.Initialize();
-    m_Drops.SetFloatingText(&m_FloatingTexts);
-    m_Drops.SetSfx(&m_Sfx);
-
-    if (!m_Crafting.Load("data/recipes.json")) {
-        Logger::Log(LogLevel::WARN, "CraftingSystem: recipes.json not loaded \xE2\x80\x94 crafting disabled.");
-    }
-    EnterWorldMatterAndLight();
-
-    m_Player.invulnerableTimer = 3.0f;
-    m_Inventory.Add(kWoodenPickaxeItem, 1);
-    const float pickaxeDurability = ToolDatabase::Get(kWoodenPickaxeTool).max_durability;
-    for (InventorySlot& slot : m_Inventory.slots) {
-        if (slot.item == kWoodenPickaxeItem && slot.durability < 0.0f) slot.durability = pickaxeDurability;
-    }
-    if (m_GameMode) m_EditorPlayState = EditorPlayState::Playing;
-
-    m_Particles.Initialize();
-    m_FloatingTexts.Clear();
-    m_FloatingTexts.Initialize();
-
-    // The reference for depth and altitude: the ground at the spawn column, else where the player starts.
-    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
-        m_SurfaceY = static_cast<float>(cave->SurfaceHeight(FloorToInt(m_Player.spawnX)) + 1);
-    } else {
-        m_SurfaceY = m_Player.y;
-    }
-
-    // Keepers: the console's directory from the cave generator's lairs. Nobody has been defeated
-    // until the bosses, their amulets and the expeditions exist, and so far the defeat callback
-    // fells nothing.
-    if (auto* cave = dynamic_cast<CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
-        m_DevConsole.SetBossDirectory(BuildBossDirectory(*cave, {}));
-        m_DevConsole.m_OnBossDefeat = [](const std::string&) { return std::string(); };
-    } else {
-        m_DevConsole.SetBossDirectory({});
-    }
-    m_FogOff = false;
-
-    m_WorldReady = true;
-    m_TestScenario.Begin(ScenarioSystems(), m_Camera.m_X, m_Camera.m_Y);
-    Logger::Log(LogLevel::INFO, LogFormat("World systems initialized \xE2\x80\x94 scene '{}'", m_Scene.name));
-    ApplyDeveloperOverrides();
-}
-
-void Application::EnterWorldSprites() {
-    // The last world's props go with it; the scene's are placed around the player's start.
-    m_SpriteManager.Clear();
-    if (!m_SpriteManager.Initialize()) {
-        Logger::Log(LogLevel::WARN, "SpriteManager init failed \xE2\x80\x94 sprites disabled.");
-        return;
-    }
-    for (const SceneSprite& sprite : m_Scene.sprites) {
-        const float x = m_Player.x + sprite.offsetX;
-        const float y = m_Player.y + sprite.offsetY;
-        if (m_SpriteManager.Place(sprite.asset, x, y) >= 0) {
-            Logger::Log(LogLevel::INFO, LogFormat("Scene: placed '{}' at ({:.0f}, {:.0f})", sprite.asset, x, y));
-        }
-    }
-}
+// World entry and the loading state are in ApplicationWorldEntry.cpp.
 
 void Application::ApplyDeveloperOverrides() {
     // Test and profiling hooks (see README): a debug view and a camera zoom from the environment.
@@ -537,6 +417,7 @@ void Application::ApplyDeveloperOverrides() {
 }
 
 void Application::PumpLoadingScreen() {
+    if (!m_Window.GetSDLWindow()) return;  // nothing to draw on (a world built without a window)
     const std::uint64_t now = SDL_GetTicks();
     if (!FrameReport::LoadingRedrawDue(now, m_LastLoadingPumpTicks)) return;
     m_LastLoadingPumpTicks = now;
@@ -631,41 +512,7 @@ void Application::RecordFrameTimes(std::uint64_t t0, std::uint64_t t1, std::uint
     m_PerfWindowStart = t3;
 }
 
-void Application::ProcessEvents() {
-    m_Input.BeginFrame();
-    SDL_Event event;
-    while (SDL_PollEvent(&event)) {
-        ImGui_ImplSDL3_ProcessEvent(&event);
-        m_Input.HandleEvent(event);
-        if (event.type == SDL_EVENT_WINDOW_PIXEL_SIZE_CHANGED) m_Window.OnResize(event.window.data1, event.window.data2);
-    }
-
-    // The front-end screens grow with the window; the HUD keeps its size.
-    float scale = 1.0f;
-    if (m_GameMode) {
-        scale = static_cast<float>(m_Window.GetHeight()) / static_cast<float>(m_Window.GetInitialHeight());
-        if (scale <= 0.01f) scale = 1.0f;
-    }
-    m_Camera.m_PixelScale = scale;
-    ImGui::GetStyle().FontScaleMain = (m_GameMode && m_SceneState != SceneState::InGame) ? scale : 1.0f;
-
-    const bool keyboardCaptured = ImGui::GetIO().WantCaptureKeyboard;
-
-    if (m_Input.m_QuitRequested) m_Running = false;
-    if (m_Input.IsKeyPressed(kEscapeKey) && m_SceneState != SceneState::InGame) m_Running = false;
-    if (keyboardCaptured) return;
-
-    // The developer console opens while playing; once its input has the keyboard the key types.
-    if (m_Input.IsKeyPressed(kDevConsoleKey) && m_SceneState == SceneState::InGame &&
-        m_EditorPlayState == EditorPlayState::Playing) {
-        m_DevConsole.Open();
-    }
-    if (m_Input.IsKeyPressed(kToggleUiKey)) m_ShowGameUi = !m_ShowGameUi;
-    if (m_Input.IsKeyPressed(kScreenshotKey)) {
-        const std::string path = Screenshot::RequestPath();
-        if (!path.empty()) m_Window.m_PendingScreenshotPath = path;
-    }
-}
+// Events and the global keys are in ApplicationKeys.cpp.
 
 // The per-frame game update is in ApplicationUpdate.cpp, the render pass in ApplicationRender.cpp.
 
@@ -723,42 +570,6 @@ void Application::ResetCreatures(bool initialize) {
     m_Animals.SetRiddenAnimal(-1, false);
 }
 
-void Application::EnterWorldMatterAndLight() {
-    // A world without a sky still plays: the sky draws nothing until a later entry builds it.
-    InitializeOrWarn(m_Sky, "SkyRenderer init failed \xE2\x80\x94 sky gradient disabled.");
-    InitializeOrWarn(m_Background, kBackdropInitWarning);
-    InitializeOrWarn(m_Lighting, "LightingSystem init failed \xE2\x80\x94 no darkness overlay.");
-    InitializeOrWarn(m_Liquids, "LiquidRenderer init failed \xE2\x80\x94 no liquid shimmer.");
-    InitializeOrWarn(m_GodRays, kGodRayInitWarning);
-    InitializeOrWarn(m_PostProcess, kPostProcessInitWarning);
-    // Depth is measured from the surface at the player's column.
-    if (const auto* cave = dynamic_cast<const CaveWorldGenerator*>(m_World.Chunks().CurrentGenerator())) {
-        m_SurfaceY = static_cast<float>(cave->SurfaceHeight(TruncToInt(m_Player.x))) + 1.0f;
-    } else {
-        m_SurfaceY = m_Player.y;
-    }
-    ResetCreatures(true);
-    m_Bodies.Clear();
-    m_Explosions.Clear();
-    m_Gloomgarden.Reset();
-    m_MeteorShower.Reset();
-    m_Swarm.Reset();
-    m_Volcano.Reset();
-    m_Lighting.m_FogOpacity = m_Scene.fogOpacity;
-    m_Lighting.m_FogOnset = m_Scene.fogOnsetDepth;
-    m_Lighting.m_FogFade = m_Scene.fogFadeWidth;
-    m_FogOff = false;
-    m_FogOffApplied = false;
-    m_DayNight.Initialize(m_Scene.dayDuration);
-    m_DayNight.SetTime(m_Scene.dayStartTime);
-    // The weather is optional too; the scene picks automatic or fixed weather.
-    InitializeOrWarn(m_Weather, "WeatherSystem init failed \xE2\x80\x94 weather disabled.");
-    m_Weather.m_Automatic = m_Scene.weatherAuto;
-    if (!m_Weather.m_Automatic) {
-        m_Weather.SetWeather(WeatherSystem::KindFromNumber(m_Scene.weatherType), m_Scene.weatherIntensity);
-    }
-}
-
 bool Application::BoardVesselAt(int consoleX, int consoleY) {
     auto vessel = std::make_unique<CellVehicle>();
     if (!vessel->Lift(m_World, consoleX, consoleY)) return false;
@@ -806,14 +617,16 @@ void Application::Shutdown() {
     m_Ambience.Shutdown();
     m_Sfx.Shutdown();
 
+    // Vessels go back into the world as cells (the world is not saved here: the quit's autosave
+    // came before); their textures go with them.
+    ReleaseVessels(true);
+
     // The interface's textures go while the context still exists (each does nothing when it never loaded).
     ItemIconAtlas::Shutdown();
     LurrinUI::Unload();
     RadarIcons::Unload();
     ReleaseFrontEndTextures();
 
-    // Vessels are baked back and bodies dropped while their textures can still be released.
-    ReleaseVessels(true);
     m_Drops.Shutdown();
     m_Particles.Shutdown();
     m_Weather.Shutdown();
@@ -821,14 +634,15 @@ void Application::Shutdown() {
     m_Lighting.Shutdown();
     m_Liquids.Shutdown();
     m_SpriteManager.Clear();
-    m_Sky.Shutdown();
-    m_Background.Shutdown();
     m_GodRays.Shutdown();
-    m_PostProcess.Shutdown();
-    // Body pictures are textures: they go now, while the context exists, not in the destructor.
-    m_Bodies.Clear();
+    m_Background.Shutdown();
     m_WorldRenderer.Shutdown();
-    // Chunk textures go while the context still exists; nothing reads the chunks after this.
+    // Every other GL object goes now too, not in a destructor after the context is gone: the sky,
+    // post-processing, the bodies' pictures and the chunks' textures (nothing reads the chunks
+    // after this).
+    m_Sky.Shutdown();
+    m_PostProcess.Shutdown();
+    m_Bodies.Clear();
     m_World.Chunks().Clear();
     m_Renderer.Shutdown();
     m_Window.Destroy();

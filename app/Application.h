@@ -6,6 +6,7 @@
 #pragma once
 
 #include "app/RenderStepTrace.h"
+#include "app/GlobalKeys.h"
 #include "app/SceneRegistry.h"
 #include "app/SceneState.h"
 #include "app/StartupTrace.h"
@@ -40,6 +41,7 @@
 #include "gameplay/Player.h"
 #include "gameplay/PlantSystem.h"
 #include "gameplay/ToolDatabase.h"
+#include "persistence/SaveSystem.h"
 #include "persistence/SceneDescriptor.h"
 #include "render/DayNightCycle.h"
 #include "render/SkyRenderer.h"
@@ -70,6 +72,7 @@
 #include <string>
 #include <vector>
 
+class CaveWorldGenerator;
 class SFXManager;
 struct FrameTrace;
 
@@ -90,8 +93,19 @@ public:
     // path does nothing, and a picture that cannot be read leaves all three unchanged with a warning.
     static void LoadTexture(const std::string& path, unsigned int& texture, int& width, int& height);
 
-    // The user interface's reload of the current slot; false while slots cannot be restored.
+    // The user interface's reload of the current slot: the pick sequence below on m_CurrentSlot;
+    // false when the slot holds no readable world (nothing changes then).
     bool ReloadCurrentSlot();
+    // Writes the whole game into a slot (0 .. 2, 3 the autosave) through the save system's ten
+    // writers; true only when every one of them succeeded. The only place that saves.
+    bool SaveToSlot(int slot);
+    // Picks a slot to load: its meta is read into a copy (false, nothing changed, when that fails),
+    // then the chunk store is emptied, the slot's settings and generator installed, the player put
+    // at the saved position and the Loading state entered, which restores the slot's files. The
+    // load-session screen and F9 both come in here.
+    bool PickSlotForLoading(int slot);
+    // Turns an old save's satchel into ground drops where it lay; nothing when it is not active.
+    void MigrateLegacySatchel();
 
     // Claims amulet 0 .. 6 (Guardian, Slime King, Eye of the Void, Deep Shark, Sand Leviathan,
     // Frost Colossus, Spore Mother) when it is not yet claimed.
@@ -108,6 +122,21 @@ private:
 
     // One frame: events, then the game update, then the render pass.
     void ProcessEvents();
+    // The one-shot keys of the frame (ApplicationKeys.cpp): quit, Escape and the key table; none
+    // of the table's keys while the user interface has the keyboard.
+    void HandleGlobalKeys(bool keyboardCaptured);
+    void RunGlobalKey(GlobalKeys::Action action);
+    void ShowAtPlayer(const std::string& text, std::uint32_t colour, float above = 12.0f);
+    void Whistle();
+    void CallHorse();
+    void Interact();
+    void DismountHorse();
+    void FeedWildHorse(int index);
+    void EatFromBag();
+    void UseElixir();
+    void ToggleVessel();
+    void QuickSave();
+    void QuickLoad();
     void Update(float dt);
     void Render(float dt);
 
@@ -196,9 +225,23 @@ private:
     void StartAudio();
     static void LoadTextureFiltered(const std::string& path, unsigned int& texture, int& width, int& height, int filter);
 
-    // World entry and the loading state.
+    // World entry and the loading state (ApplicationWorldEntry.cpp), in the order of the entry.
     void UpdateLoadingScene(float dt);
     void InitializeWorldSystems();
+    void CarveCaves(CaveWorldGenerator& cave);
+    void RestoreSavedChunks();
+    void PlaceFreshSpawn(const CaveWorldGenerator& cave);
+    void PreloadSpawnChunks();
+    void CarveStarterNook(const CaveWorldGenerator& cave);
+    void ResetSavedParts();               // a fresh world: no amulets, expeditions, eagle or satchel
+    void RestoreSavedParts(int slot);     // the slot's readers after the world systems are reset
+    void PlaceKeepers(CaveWorldGenerator* cave);
+    void PopulateCreatures(CaveWorldGenerator& cave);
+    void SpawnSceneCreatures(const CaveWorldGenerator& cave);
+    void SpawnSurfaceAnimals(const CaveWorldGenerator& cave);
+    void PlaceStarterHorse(const CaveWorldGenerator& cave);
+    void GiveStarterPickaxe();
+    void ApplySceneAtmosphere();          // day and night, weather, fog, god rays, growth
     void PumpLoadingScreen();
     void DrawLoadingScreen();
     void ApplyDeveloperOverrides();
@@ -285,6 +328,9 @@ private:
     World m_World;                       // cells and chunks; its chunk worker runs from construction on
     Camera m_Camera;                     // the view onto the world
     WorldRenderer m_WorldRenderer;       // chunk textures and the programs all world drawing shares
+    // The editor's panels and the in-game windows' state; its log console is a sink of the logger
+    // from start-up until the Application is destroyed.
+    EditorLayout m_EditorLayout;
     bool m_Running = false;              // the main loop runs while set
     bool m_GameMode = false;             // set by Run()
     float m_DeltaTime = 0.0f;            // step of the current frame, seconds
@@ -301,23 +347,122 @@ private:
     long long m_TraceCpuStart = 0;       // std::clock() when the traced frame began
     std::uint8_t m_CurrentTool = 0;      // ToolDatabase id of the tool in hand (m_HeldToolId); 0 is the bare hand
     WorldViewOverlays m_Overlays;        // chunk grid and debug view of the world renderer
-    SpriteManager m_SpriteManager;       // the scene's destructible props
     Player m_Player;                     // the player body
-    PlayerGear m_Gear;                   // glider, sled, jetpack, rocket and bow: all off until they are built
     EditorPlayState m_EditorPlayState = EditorPlayState::Editing;
     WorldGenSettings m_WorldGenSettings; // the generator settings of the current world
+    SpriteManager m_SpriteManager;       // the scene's destructible props
+    SceneDescriptor m_Scene;             // the running scene (its zoom is saved by the editing camera)
+    ParticleSystem m_Particles;          // debris, dust and sprays
+    DropSystem m_Drops;                  // items and materials lying in the world
     Inventory m_Inventory;               // the player's bag and worn items
+    PlayerWorldLink m_PlayerLink{m_Player, m_Inventory};  // the player and bag as blasts and bodies touch them
     CraftingSystem m_Crafting;           // recipes, loaded at world entry
-    float m_PlayTime = 0.0f;             // seconds played in this world
-    SceneState m_SceneState = SceneState::Splash;
-    std::vector<SceneRegistryEntry> m_SceneRegistry;  // the scenes the program knows
-    bool m_WorldReady = false;           // world entry has completed
-    float m_LoadingProgress = 0.0f;      // 0 .. 1, shown by the loading screen
-    float m_ChunkUnloadTimer = 0.0f;     // seconds since far chunks were last unloaded
     float m_CraftFlashTimer = 0.0f;      // written by the crafting window when a craft completes
     std::int32_t m_CraftFlashRecipe = -1;  // recipe the crafting window flashes; -1 when none
     float m_LastCraftFlash = 0.0f;       // m_CraftFlashTimer as the previous frame began
+    ExplosionSystem m_Explosions;        // blasts in the cell world
+    PhysicsBodySystem m_Bodies;          // rigid bodies made of cells
+    MeteorShowerSystem m_MeteorShower;
+    SwarmSystem m_Swarm;
+    VolcanoSystem m_Volcano;
+    AssemblyCanvas m_AssemblyCanvas;     // the Assembly Table's grid, 8 x 8 at start
+    int m_AssemblyMode = 0;              // 0 Structure, 1 Physics
+    std::uint8_t m_AssemblyMaterial = 0; // ItemId chosen in the assembly palette
+    int m_AssemblyTool = 0;              // 0 Paint, 1 Fill
+    bool m_AssemblyPlaceRequest = false; // the Assembly Table's "Craft" button was pressed
+    float m_InvisibilityTimer = 0.0f;    // seconds of the Void Cloak left
+    float m_SlowBreathTimer = 0.0f;      // seconds of the Breath Elixir left
+    float m_FuelBoostTimer = 0.0f;       // seconds of Hyper or Plasma Fuel left
+    LightingSystem m_Lighting;           // darkness and fog of war over the world image
+    LightSourceScanner m_LightScanner;   // glowing furniture near the view
+    std::vector<PointLight> m_FireplaceLights;  // this frame's fireplace lights (slimes and bats keep out)
+    LiquidRenderer m_Liquids;            // shimmer on the liquids near the player, rebuilt at each world entry
     float m_SurfaceY = 0.0f;             // surface row at the spawn column + 1, set at world entry
+    EnemySystem m_Slimes;                // slimes: hurt by blasts and falling bodies
+    BatSystem m_Bats;                    // the other hostile kinds (their behaviour is still to come)
+    WormSystem m_Worms;
+    ScorpionSystem m_Scorpions;
+    PhantomSystem m_Phantoms;
+    AlienDroneSystem m_AlienDrones;
+    VoidCrawlerSystem m_VoidCrawlers;
+    MeteoriteGolemSystem m_MeteoriteGolems;
+    GloomgardenSystem m_Gloomgarden;     // cave hazards: blast caps reach m_Explosions
+    CreatureSpawner m_CreatureSpawner;   // populates chunks once, as they arrive
+    DayNightCycle m_DayNight;            // the clock of day and night
+    WeatherSystem m_Weather;             // rain, snow and lightning; automatic unless the scene fixes it
+    FloatingTextSystem m_FloatingTexts;  // messages, damage numbers and pickup notices over the world
+    FtueSystem m_Ftue;                   // the first-run tutorial
+    CellSimulation m_CellSimulation;     // powders and liquids; reports blast powder to m_Explosions
+    CellNetworkSystem m_CellNetworks;    // conduits
+    FireSystem m_Fire;                   // burning cells
+    SkyRenderer m_Sky;                   // the sky behind the world, built at start-up and each world entry
+    BackgroundRenderer m_Background;     // parallax backdrops between the sky and the world, built with the sky
+    GodRayRenderer m_GodRays;            // shafts of sun and moon light and glowing light volumes
+    PostProcessSystem m_PostProcess;     // bloom, grade and vignette; built at start-up and each world entry
+    bool m_PostFxTuningOpen = false;     // the PostFX Tuning window is shown
+    bool m_FogOff = false;               // full visibility, fog and darkness off; cleared at world entry
+    bool m_FogOffApplied = false;        // m_FogOff as the update last applied it
+    float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off
+    DevConsole m_DevConsole;             // cheat and test commands; its history lives as long as we do
+    AnimalSystem m_Animals;              // surface animals and the horse: hurt by blasts
+    int m_RiddenAnimal = -1;             // the horse being ridden; -1 none
+    int m_SummonedHorse = -1;            // the horse called with H; -1 none
+    int m_HorseWheelTarget = -1;         // the horse whose command wheel is open; -1 none
+    Eagle m_Eagle;                       // the companion eagle and its snare
+    ExpeditionSystem m_Expeditions;      // the seven goals and the trophy cabin
+    Guardian m_Guardian;                 // the first Keeper; the other six stand with the bosses below
+    bool m_JournalOpen = false;          // the expedition journal (J)
+    // The legacy satchel: only an old save fills it, and world entry turns it into ground drops.
+    std::vector<SatchelItem> m_SatchelItems;
+    float m_SatchelX = 0.0f;
+    float m_SatchelY = 0.0f;
+    bool m_SatchelActive = false;
+    bool m_EagleHintShown = false;       // the hint banner: each hint is shown once
+    float m_HintTimer = 0.0f;            // seconds the banner stays
+    std::string m_HintText;
+    PlantSystem m_Plants;                // planted crops; start-up sets their growth factor
+    std::vector<std::unique_ptr<CellVehicle>> m_Vehicles;  // lifted vessels
+    CellVehicle* m_BoardedVehicle = nullptr;               // the piloted one, in m_Vehicles; null when none
+    float m_PlayTime = 0.0f;             // seconds played in this world
+    std::string m_WorldName = "New World";  // written into the slot's world file
+    int m_CurrentSlot = 0;               // the slot F5 saves to and F9 loads from
+    int m_QuickLoadSlot = -1;            // F9's slot, announced once the world has entered; -1 none
+    bool m_OpenCheckpointRequest = false;  // Escape asked for the checkpoint dialog
+    bool m_CheckpointDialogOpen = false; // the named-checkpoint dialog
+    bool m_AudioDialogOpen = false;      // the audio settings dialog
+    int m_VisualFxLevel = 2;             // 0 off, 1 low, 2 full; the post-processing strength is level x 0.5
+    char m_WorldNameBuffer[64] = "New World";  // the editable copy of the world name
+    SceneState m_SceneState = SceneState::Splash;
+    std::vector<SceneRegistryEntry> m_SceneRegistry;  // the scenes the program knows
+    bool m_LoadSessionOpen = false;      // the main menu shows the load-session screen instead
+    bool m_WorldReady = false;           // world entry has completed
+    int m_RestoreSlot = -1;              // the slot world entry restores; -1 for a fresh world
+    float m_LoadingProgress = 0.0f;      // 0 .. 1, shown by the loading screen
+    SceneDescriptor m_SplashScene;       // the front-end scenes, read at start-up
+    SceneDescriptor m_MainMenuScene;
+    SceneDescriptor m_LoadSessionScene;
+    // A front-end picture as start-up loaded it; id 0 when it did not load (the screen draws without).
+    struct FrontEndTexture {
+        unsigned int id = 0;             // GL texture
+        int width = 0;                   // pixels
+        int height = 0;
+    };
+    FrontEndTexture m_SplashTexture;     // the splash cinematic's picture
+    FrontEndTexture m_MainMenuBackground;
+    FrontEndTexture m_LoadSessionBackground;
+    bool m_FlyMode = false;              // free flight ("superman"), carried out by the game update
+    // Travel gear in use (the movement rules call them m_GliderOn, m_SledOn, m_JetpackOn, m_RocketOn):
+    bool m_GliderEquipped = false;       // glider (item 135),
+    bool m_RocketSledEquipped = false;   // rocket sled (138),
+    bool m_JetpackEquipped = false;      // jetpack (146)
+    bool m_RocketBoarded = false;        // and rocket (148)
+    PlayerGear m_Gear;                   // glider, sled, jetpack, rocket and bow: all off until they are built
+    float m_Oxygen = 30.0f;              // seconds of air left; full is 30
+    bool m_OxygenDraining = false;       // the head is under liquid
+    float m_PumpAmount = 0.0f;           // the liquid pump's tank
+    std::uint8_t m_PumpMaterial = 0;     // the liquid in it; 0 empty
+    float m_SleepFade = 0.0f;            // 0.01 .. 1 falling asleep, -1 while the clock jumps, back to 0
+    float m_ChunkUnloadTimer = 0.0f;     // seconds since far chunks were last unloaded
     bool m_CameraFollow = true;          // the camera follows the player
     bool m_ZoomDirty = false;            // the editing zoom changed and is not saved yet
     bool m_ShowCrafting = false;         // crafting-station window open
@@ -333,101 +478,24 @@ private:
     float m_SwingTimer = 0.0f;           // toward the next swing tick; 0.1 while no swing is under way
     float m_SwingDamageCarry = 0.0f;     // fractional hit damage carried between ticks
     float m_WhooshTimer = 0.0f;          // time to the next possible "swing_whoosh"
-    SceneDescriptor m_Scene;             // the running scene (its zoom is saved by the editing camera)
-    DropSystem m_Drops;                  // items and materials lying in the world
-    FtueSystem m_Ftue;                   // the first-run tutorial
-    ExplosionSystem m_Explosions;        // blasts in the cell world
-    PhysicsBodySystem m_Bodies;          // rigid bodies made of cells
-    DayNightCycle m_DayNight;            // the clock of day and night
-    SkyRenderer m_Sky;                   // the sky behind the world, built at start-up and each world entry
-    BackgroundRenderer m_Background;     // parallax backdrops between the sky and the world, built with the sky
-    GodRayRenderer m_GodRays;            // shafts of sun and moon light and glowing light volumes
-    CreatureSpawner m_CreatureSpawner;   // populates chunks once, as they arrive
-    UiCaptureReader m_ReadUiCapture = &ReadImGuiCapture;  // the user interface's claims on input
-    FrameTrace* m_FrameTrace = nullptr;  // tests only: what each frame did
-    ParticleSystem m_Particles;          // debris, dust and sprays
-    FloatingTextSystem m_FloatingTexts;  // messages, damage numbers and pickup notices over the world
-    CellSimulation m_CellSimulation;     // powders and liquids; reports blast powder to m_Explosions
-    CellNetworkSystem m_CellNetworks;    // conduits
-    FireSystem m_Fire;                   // burning cells
+    // The play state of the last game frame. It starts at Editing, so the first Playing frame
+    // puts the creatures home; front-end frames leave it alone.
+    EditorPlayState m_PreviousPlayState = EditorPlayState::Editing;
     MusicPlayer m_Music;                 // streamed music on its own thread; joined by Shutdown
     SFXManager m_Sfx;                    // sound effects; its device is the one the music and ambience share
     Ambience m_Ambience;                 // looping sound beds on the effects' device
-    TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
-    StartupTrace m_StartupTrace;         // "ORVANE_TRACE_STARTUP": the time of each start-up step
-    PlantSystem m_Plants;                // planted crops; start-up sets their growth factor
-    SceneDescriptor m_SplashScene;       // the front-end scenes, read at start-up
-    SceneDescriptor m_MainMenuScene;
-    SceneDescriptor m_LoadSessionScene;
-    // A front-end picture as start-up loaded it; id 0 when it did not load (the screen draws without).
-    struct FrontEndTexture {
-        unsigned int id = 0;             // GL texture
-        int width = 0;                   // pixels
-        int height = 0;
-    };
-    FrontEndTexture m_SplashTexture;     // the splash cinematic's picture
-    FrontEndTexture m_MainMenuBackground;
-    FrontEndTexture m_LoadSessionBackground;
-    unsigned int m_AmuletTextures[7] = {};  // the Keepers' amulets, each a strip of square frames; 0 = none
-    int m_AmuletFrames[7] = {};          // frames in each strip (1 for a single picture)
-
-    // The editor's panels and the in-game windows' state; its log console is a sink of the logger
-    // from start-up until the Application is destroyed.
-    EditorLayout m_EditorLayout;
-    // Developer tools: the console (grave key) and the switches its commands reach.
-    bool m_PostFxTuningOpen = false;     // the PostFX Tuning window is shown
-    PostProcessSystem m_PostProcess;     // bloom, grade and vignette; built at start-up and each world entry
-    int m_VisualFxLevel = 2;             // 0 off, 1 low, 2 full; the post-processing strength is level x 0.5
-    bool m_FogOff = false;               // full visibility, fog and darkness off; cleared at world entry
-    DevConsole m_DevConsole;             // cheat and test commands; its history lives as long as we do
-    bool m_FlyMode = false;              // free flight ("superman"), carried out by the game update
-    // Travel gear in use (the movement rules call them m_GliderOn, m_SledOn, m_JetpackOn, m_RocketOn):
-    bool m_GliderEquipped = false;       // glider (item 135),
-    bool m_RocketSledEquipped = false;   // rocket sled (138),
-    bool m_JetpackEquipped = false;      // jetpack (146)
-    bool m_RocketBoarded = false;        // and rocket (148)
-    // Light, blasts and moving matter.
-    PlayerWorldLink m_PlayerLink{m_Player, m_Inventory};  // the player and bag as blasts and bodies touch them
-    EnemySystem m_Slimes;                // slimes: hurt by blasts and falling bodies
-    BatSystem m_Bats;                    // the other hostile kinds (their behaviour is still to come)
-    WormSystem m_Worms;
-    ScorpionSystem m_Scorpions;
-    PhantomSystem m_Phantoms;
-    AlienDroneSystem m_AlienDrones;
-    VoidCrawlerSystem m_VoidCrawlers;
-    MeteoriteGolemSystem m_MeteoriteGolems;
-    AnimalSystem m_Animals;              // surface animals and the horse: hurt by blasts
-    GloomgardenSystem m_Gloomgarden;     // cave hazards: blast caps reach m_Explosions
-    MeteorShowerSystem m_MeteorShower;
-    SwarmSystem m_Swarm;
-    VolcanoSystem m_Volcano;
-    std::vector<std::unique_ptr<CellVehicle>> m_Vehicles;  // lifted vessels
-    CellVehicle* m_BoardedVehicle = nullptr;               // the piloted one, in m_Vehicles; null when none
-    LightingSystem m_Lighting;           // darkness and fog of war over the world image
-    LightSourceScanner m_LightScanner;   // glowing furniture near the view
-    LiquidRenderer m_Liquids;            // shimmer on the liquids near the player, rebuilt at each world entry
-    WeatherSystem m_Weather;             // rain, snow and lightning; automatic unless the scene fixes it
-    std::vector<PointLight> m_FireplaceLights;  // this frame's fireplace lights (slimes and bats keep out)
-    bool m_FogOffApplied = false;        // m_FogOff as the update last applied it
-    float m_SavedFogOpacity = 1.0f;      // the opacity to restore when the switch goes off
-
-    // What the interface windows, overlays and the editor read of the game (ApplicationRewards.cpp).
-    AssemblyCanvas m_AssemblyCanvas;     // the Assembly Table's grid, 8 x 8 at start
-    int m_AssemblyMode = 0;              // 0 Structure, 1 Physics
-    std::uint8_t m_AssemblyMaterial = 0; // ItemId chosen in the assembly palette
-    int m_AssemblyTool = 0;              // 0 Paint, 1 Fill
-    bool m_AssemblyPlaceRequest = false; // the Assembly Table's "Craft" button was pressed
-    Eagle m_Eagle;                       // the companion eagle and its snare
-    ExpeditionSystem m_Expeditions;      // the seven goals and the trophy cabin
-    Guardian m_Guardian;                 // the seven Keepers
     SlimeKing m_SlimeKing;
     SpaceEye m_SpaceEye;
     DeepShark m_DeepShark;
     Leviathan m_SandLeviathan;
     Colossus m_FrostColossus;
     SporeMother m_SporeMother;
+    float m_FelledBannerTimer = 0.0f;    // seconds of the "felled" banner left after a boss defeat
+    float m_WhiteFlashTimer = 0.0f;      // seconds of the white screen flash left
     bool m_AmuletClaimed[7] = {};        // one per Keeper, in the order of ClaimAmulet's index
     bool m_BossPresent[7] = {};          // the Keeper exists in this world (also called m_AmuletPresent)
+    unsigned int m_AmuletTextures[7] = {};  // the Keepers' amulets, each a strip of square frames; 0 = none
+    int m_AmuletFrames[7] = {};          // frames in each strip (1 for a single picture)
     // The amulet claim popup (also called m_ClaimPopup).
     struct AmuletPopup {
         bool active = false;
@@ -437,25 +505,11 @@ private:
         float y = 0.0f;
     };
     AmuletPopup m_AmuletPopup;
-    float m_FelledBannerTimer = 0.0f;    // seconds of the "felled" banner left after a boss defeat
-    float m_WhiteFlashTimer = 0.0f;      // seconds of the white screen flash left
-    bool m_EagleHintShown = false;       // the hint banner: each hint is shown once
-    float m_HintTimer = 0.0f;            // seconds the banner stays
-    std::string m_HintText;
-    float m_Oxygen = 30.0f;              // seconds of air left; full is 30
-    bool m_OxygenDraining = false;       // the head is under liquid
-    float m_PumpAmount = 0.0f;           // the liquid pump's tank
-    std::uint8_t m_PumpMaterial = 0;     // the liquid in it; 0 empty
-    float m_SleepFade = 0.0f;            // 0.01 .. 1 falling asleep, -1 while the clock jumps, back to 0
-    // The render pass's own state and the flags its user interface reads.
+
+    // Development and test hooks, not part of the game's state.
+    UiCaptureReader m_ReadUiCapture = &ReadImGuiCapture;  // the user interface's claims on input
+    FrameTrace* m_FrameTrace = nullptr;  // tests only: what each frame did
+    TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
+    StartupTrace m_StartupTrace;         // "ORVANE_TRACE_STARTUP": the time of each start-up step
     RenderStepTrace m_RenderSteps;       // "ORVANE_TRACE_RENDER": the drawing steps of the frame
-    // The play state of the last game frame. It starts at Editing, so the first Playing frame
-    // puts the creatures home; front-end frames leave it alone.
-    EditorPlayState m_PreviousPlayState = EditorPlayState::Editing;
-    bool m_LoadSessionOpen = false;      // the main menu shows the load-session screen instead
-    bool m_JournalOpen = false;          // the expedition journal (J)
-    int m_HorseWheelTarget = -1;         // the horse whose command wheel is open; -1 none
-    bool m_CheckpointDialogOpen = false; // the named-checkpoint dialog
-    bool m_AudioDialogOpen = false;      // the audio settings dialog
-    bool m_OpenCheckpointRequest = false;  // Escape asked for the checkpoint dialog
 };

@@ -113,5 +113,46 @@ public:
         app.m_SleepFade = 0.4f;
     }
     static bool& ShowGameUi(Application& app) { return app.m_ShowGameUi; }
+    // Events and the global keys, saving and loading.
+    static void GlobalKeys(Application& app, bool captured) { app.HandleGlobalKeys(captured); }
+    static bool SaveToSlot(Application& app, int slot) { return app.SaveToSlot(slot); }
+    static bool PickSlot(Application& app, int slot) { return app.PickSlotForLoading(slot); }
+    static bool BoardVesselAt(Application& app, int x, int y) { return app.BoardVesselAt(x, y); }
+    static CellVehicle* BoardedVehicle(Application& app) { return app.m_BoardedVehicle; }
+    static std::size_t VehicleCount(const Application& app) { return app.m_Vehicles.size(); }
+    static bool& Running(Application& app) { return app.m_Running; }
+    static bool& JournalOpen(Application& app) { return app.m_JournalOpen; }
+    static bool& CheckpointRequest(Application& app) { return app.m_OpenCheckpointRequest; }
+    static int& CurrentSlot(Application& app) { return app.m_CurrentSlot; }
+    static int& RestoreSlot(Application& app) { return app.m_RestoreSlot; }
+    static int& RiddenAnimal(Application& app) { return app.m_RiddenAnimal; }
+    static int& SummonedHorse(Application& app) { return app.m_SummonedHorse; }
+    static float& InvisibilityTimer(Application& app) { return app.m_InvisibilityTimer; }
+    static float& FuelBoostTimer(Application& app) { return app.m_FuelBoostTimer; }
+    static std::string& WorldName(Application& app) { return app.m_WorldName; }
+    static const char* WorldNameBuffer(const Application& app) { return app.m_WorldNameBuffer; }
+    static WorldGenSettings& GenSettings(Application& app) { return app.m_WorldGenSettings; }
+    static bool WorldReady(const Application& app) { return app.m_WorldReady; }
+    static AnimalSystem& AnimalsOf(Application& app) { return app.m_Animals; }
+    static FloatingTextSystem& FloatingTextsOf(Application& app) { return app.m_FloatingTexts; }
+    static Window& WindowOf(Application& app) { return app.m_Window; }
+    static void SetSatchel(Application& app, std::vector<SatchelItem> items, float x, float y, bool active) {
+        app.m_SatchelItems = std::move(items);
+        app.m_SatchelX = x;
+        app.m_SatchelY = y;
+        app.m_SatchelActive = active;
+    }
+    static bool SatchelActive(const Application& app) { return app.m_SatchelActive; }
+    static void MigrateLegacySatchel(Application& app) { app.MigrateLegacySatchel(); }
+    // World entry: the loading state as the scene dispatch runs it, and the entry itself.
+    static void StartLoading(Application& app) {
+        app.m_SceneState = SceneState::Loading;
+        app.m_WorldReady = false;
+    }
+    static void UpdateLoading(Application& app) { app.UpdateLoadingScene(0.0f); }
+    static void EnterWorld(Application& app) { app.InitializeWorldSystems(); }
+    static PhysicsBodySystem& BodiesOf(Application& app) { return app.m_Bodies; }
+    static bool Initialize(Application& app) { return app.Initialize(); }
+    static void Shutdown(Application& app) { app.Shutdown(); }
 };
 

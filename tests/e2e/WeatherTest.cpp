@@ -28,11 +28,12 @@ WeatherShot ShotWith(const char* weather) {
     return shot;
 }
 
-// Pixels of the sky (the top third, above any ground or water) in the rain's pale blue: blue well
-// above red, green between them. Stars and the moon are white, the night sky too dark.
+// Pixels of the sky (the top quarter, above any ground or water around the seeded spawn) in the
+// rain's pale blue: blue well above red, green between them. Stars and the moon are white, the
+// night sky too dark.
 int RainPixels(const GameScreenshot& shot) {
     int count = 0;
-    for (int y = 0; y < shot.height / 3; ++y) {
+    for (int y = 0; y < shot.height / 4; ++y) {
         for (int x = 0; x < shot.width; ++x) {
             const Rgb p = shot.At(x, y);
             if (p[2] >= 60 && p[2] >= p[0] + 30 && p[1] > p[0] && p[1] < p[2]) ++count;

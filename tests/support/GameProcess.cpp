@@ -96,6 +96,9 @@ bool GameProcess::Start(const std::vector<std::string>& args, const std::map<std
         setenv("ORVANE_POSTFX", "0", 1);
         // The god rays cost about 100 ms a frame under llvmpipe: off unless a test asks for them.
         setenv("ORVANE_GOD_RAYS", "0", 1);
+        // Save slots and preferences in the test's own folder: never the user's, never shared
+        // with a test running beside it.
+        setenv("XDG_DATA_HOME", (workDir + "/userdata").c_str(), 1);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(binary.c_str()));

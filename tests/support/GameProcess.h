@@ -108,6 +108,10 @@ public:
     int WaitForExit(std::chrono::milliseconds timeout = std::chrono::seconds(30));
 
     const std::filesystem::path& WorkDir() const { return m_WorkDir.Path(); }
+    // The folder of a save slot (0 .. 3) of this game, in its own per-user folder.
+    std::filesystem::path SlotFolder(int slot) const {
+        return m_WorkDir.Path() / "userdata" / "Orvane" / "Orvane" / ("demo_slot" + std::to_string(slot));
+    }
 
 private:
     TempDir m_WorkDir{"orvane-e2e"};
