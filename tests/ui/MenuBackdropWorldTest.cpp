@@ -181,6 +181,15 @@ TEST_F(MenuBackdropWorldTest, TheButtonsUnderThePointerKeepTheWorldFromItsClicks
     // The left button wins over the right one; the right one alone pours.
     m_Backdrop.Update(0.0f, Pointer(false, true, false));
     EXPECT_NE(At(0, 0), 0);
+    // A pointer far beyond any world (a huge window, a broken camera) digs nothing, quietly.
+    const std::vector<std::uint8_t> before = RegionMaterials();
+    for (const float far : {3.0e9f, -3.0e9f, 1.0e38f}) {
+        MenuBackdropPointer pointer = Pointer(true, false, false);
+        pointer.screenX = far;
+        pointer.screenY = -far;
+        m_Backdrop.Update(0.0f, pointer);
+    }
+    EXPECT_TRUE(RegionMaterials() == before);
 }
 
 TEST_F(MenuBackdropWorldTest, TheBiomeMovesOnEveryNineSecondsAndWrapsAfterTwelve) {
