@@ -37,7 +37,6 @@ protected:
 
     // The backdrop as a fresh build leaves it, from a world of its own.
     std::vector<std::uint8_t> BuiltBackdrop() {
-        BackdropFixture::SetUpTestSuite();
         World world;
         Camera camera;
         Player player;
