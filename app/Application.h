@@ -58,6 +58,8 @@
 #include "render/PostProcessSystem.h"
 #include "render/WorldRenderer.h"
 #include "render/WorldViewOverlays.h"
+#include "ui/MenuBackdropWorld.h"
+#include "ui/SplashCinematic.h"
 #include "world/CellNetworkSystem.h"
 #include "world/CellSimulation.h"
 #include "world/CellVehicle.h"
@@ -262,6 +264,20 @@ private:
     void DrawGodRays();
     void EndPostProcessing();
     void RenderSplashScene();
+    // The menu backdrop world (ApplicationSplash.cpp). The splash passes false, leaving a game for
+    // the menu true.
+    void BuildMenuBackdropWorld(bool spawnAnimals);
+    void SpawnSplashAnimals(int row);
+    // How a front-end screen shows the backdrop world.
+    struct MenuBackdropView {
+        float spaceBlend = 0.05f;   // the sky's blend toward the space look
+        int parallaxBiome = 0;      // the parallax backdrop's biome; -1 draws none
+        bool animals = true;        // the backdrop's animals
+    };
+    // The backdrop world behind a front-end screen, in two halves so the main menu can fly its
+    // eagle between them: sky, parallax and chunks (and animals), then drops and particles.
+    void DrawMenuBackdropBack(const MenuBackdropView& view);
+    void DrawMenuBackdropFront();
     void DrawMainMenu();
     void DrawLoadSessionScreen();
     void BuildProjectileSprites();
@@ -512,4 +528,10 @@ private:
     TestScenario m_TestScenario;         // a scripted world for the end-to-end tests, when asked for
     StartupTrace m_StartupTrace;         // "ORVANE_TRACE_STARTUP": the time of each start-up step
     RenderStepTrace m_RenderSteps;       // "ORVANE_TRACE_RENDER": the drawing steps of the frame
+
+    // The front end: the live world behind the menus (its biome clock is m_MenuBiomeTimer and
+    // m_MenuBiomeIndex) and the opening cinematic. Declared last: they hold the systems above.
+    MenuBackdropWorld m_MenuBackdrop{MenuBackdropSystems{&m_World, &m_Camera, &m_Player, &m_Animals, &m_Particles,
+                                                         &m_Drops, &m_CellSimulation, &m_Sfx}};
+    SplashCinematic m_Splash;            // m_SplashTime, m_SplashFade and the rest of the splash's state
 };

@@ -224,7 +224,6 @@ void Application::DrawAimTrajectory() {
 // Front-end screens (each comes with its screen)
 // ---------------------------------------------------------------------------------------------
 
-void Application::RenderSplashScene() { RenderStep("Application::RenderSplashScene"); }
 void Application::DrawMainMenu() { RenderStep("Application::DrawMainMenu"); }
 void Application::DrawLoadSessionScreen() { RenderStep("Application::DrawLoadSessionScreen"); }
 

@@ -20,6 +20,8 @@ public:
     // Start-up as the game does it, then the splash and the loading screen until the world plays.
     static bool EnterWorldAtSpawn(Application& app) {
         app.m_GameMode = true;  // as the shipped program runs
+        // Straight from the splash to the world build: the front end has its own benchmark.
+        SDL_setenv_unsafe("ORVANE_SKIP_FRONT_END", "1", 1);
         if (!app.Initialize()) return false;
         SDL_GL_SetSwapInterval(0);  // the figure is the frame's work, not the display's rhythm
         SDL_SetWindowSize(app.m_Window.GetSDLWindow(), 1280, 720);

@@ -8,6 +8,7 @@
 #include "editor/WorldSettingComponent.h"
 #include "tests/support/FakeGl.h"
 #include "tests/support/LogCapture.h"
+#include "tests/support/ScopedSdlVariable.h"
 #include "tests/support/TempDir.h"
 #include "tools/ArtCanvas.h"
 #include "ui/UiTextures.h"
@@ -197,13 +198,33 @@ TEST(StartupWiringTest, TheEditorReflectsTheApplicationsOwnSystemsInOrder) {
     EXPECT_EQ(dynamic_cast<const GrowthComponent&>(*components[5]).Target(), members.plants);
 }
 
-TEST(StartupWiringTest, TheSplashHandsOverToTheWorldBuildInItsFirstFrameSilently) {
-    Application app;
-    ASSERT_EQ(Access::State(app), SceneState::Splash);
-    LogCapture log;
-    Access::Update(app, 1.0f / 60.0f);
-    EXPECT_EQ(Access::State(app), SceneState::Loading);
-    EXPECT_TRUE(log.Lines().empty());
+TEST(StartupWiringTest, TheSplashBuildsTheBackdropUnlessTheTestsSkipTheFrontEnd) {
+    {
+        ScopedSdlVariable skip("ORVANE_SKIP_FRONT_END", std::nullopt);
+        Application app;
+        ASSERT_EQ(Access::State(app), SceneState::Splash);
+        LogCapture log;
+        Access::Update(app, 1.0f / 60.0f);
+        EXPECT_EQ(Access::State(app), SceneState::Splash);
+        EXPECT_EQ(log.Count("Main Menu background world generated."), 1);
+    }
+    {
+        ScopedSdlVariable skip("ORVANE_SKIP_FRONT_END", "1");
+        Application app;
+        LogCapture log;
+        Access::Update(app, 1.0f / 60.0f);
+        EXPECT_EQ(Access::State(app), SceneState::Loading);
+        EXPECT_EQ(log.Messages(LogLevel::INFO), std::vector<std::string>{"Developer override: front end skipped"});
+    }
+    {
+        // A value it cannot use is named in a warning, and the splash runs.
+        ScopedSdlVariable skip("ORVANE_SKIP_FRONT_END", "yes");
+        Application app;
+        LogCapture log;
+        Access::Update(app, 1.0f / 60.0f);
+        EXPECT_EQ(Access::State(app), SceneState::Splash);
+        EXPECT_EQ(log.Count(LogLevel::WARN, "ORVANE_SKIP_FRONT_END='yes' ignored"), 1);
+    }
 }
 
 TEST(StartupWiringTest, ReloadingTheCurrentSlotFailsWithoutTouchingAFile) {

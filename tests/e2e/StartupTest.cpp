@@ -351,7 +351,8 @@ TEST(StartupTest, TracedStartUpRunsEveryStepInOrderIntoTheSplashAndTheWorld) {
     }
     EXPECT_EQ(CountOccurrences(game.Log(), "[WARN ] Failed to load texture"), 0);
     EXPECT_EQ(CountOccurrences(game.Log(), "[WARN ] SceneLoader"), 0);
-    // The splash hands over to the world build without a line of its own.
+    // With the front end skipped (as the tests start the game), the splash hands over to the world
+    // build without a transition line of its own.
     EXPECT_EQ(FindMessage(messages, "Scene transition: Splash"), -1);
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);

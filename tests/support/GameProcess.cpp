@@ -99,6 +99,8 @@ bool GameProcess::Start(const std::vector<std::string>& args, const std::map<std
         // Save slots and preferences in the test's own folder: never the user's, never shared
         // with a test running beside it.
         setenv("XDG_DATA_HOME", (workDir + "/userdata").c_str(), 1);
+        // Straight into the world: a test of the front end walks it with ORVANE_SKIP_FRONT_END=0.
+        setenv("ORVANE_SKIP_FRONT_END", "1", 1);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(binary.c_str()));
