@@ -251,6 +251,16 @@ private:
     void DrawSleepFade();
     void CloseStationWindows();
 
+    // The front end's menus (ApplicationFrontEnd.cpp): the backdrop world behind them, drawn with
+    // the sky blended toward space by spaceBlend; living adds the parallax, animals and eagle.
+    void DrawMenuBackdrop(float spaceBlend, bool living);
+    void StartQuickPlay();
+    // Loads a saved slot's world settings and enters Loading to restore it; false (nothing
+    // changed) when the slot's world file is missing or broken. The load-session pick and F9.
+    bool PickSlotForLoading(int slot);
+    // The new world's generator in an emptied chunk store, and the Loading state with a tip.
+    void BeginLoadingWorld(const WorldGenSettings& settings);
+
     // The systems the developer console's commands act on this frame.
     DevConsoleTargets DevConsoleTargetsForFrame();
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
@@ -458,4 +468,12 @@ private:
     bool m_CheckpointDialogOpen = false; // the named-checkpoint dialog
     bool m_AudioDialogOpen = false;      // the audio settings dialog
     bool m_OpenCheckpointRequest = false;  // Escape asked for the checkpoint dialog
+    // Save slots as the front end chooses them.
+    int m_PendingDeleteSlot = -1;        // the slot whose deletion waits for "Delete" or "Keep"; -1 none
+    std::string m_WorldName = "New World";  // the world's name, saved with it
+    int m_CurrentSlot = 0;               // the slot F5 saves to and F9 loads from
+    char m_WorldNameBuffer[64] = "New World";  // the editable copy of the world name
+    int m_RestoreSlot = -1;              // the slot the next world entry restores; -1 a fresh world
+    std::string m_LoadingTip;            // the tip the loading screen shows
+    int m_MenuBiomeIndex = 0;            // the main menu's backdrop biome, 0 .. 11 in its sequence
 };

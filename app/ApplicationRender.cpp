@@ -225,8 +225,6 @@ void Application::DrawAimTrajectory() {
 // ---------------------------------------------------------------------------------------------
 
 void Application::RenderSplashScene() { RenderStep("Application::RenderSplashScene"); }
-void Application::DrawMainMenu() { RenderStep("Application::DrawMainMenu"); }
-void Application::DrawLoadSessionScreen() { RenderStep("Application::DrawLoadSessionScreen"); }
 
 DevConsoleTargets Application::DevConsoleTargetsForFrame() {
     DevConsoleTargets targets;
