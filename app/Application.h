@@ -56,6 +56,8 @@
 #include "render/PostProcessSystem.h"
 #include "render/WorldRenderer.h"
 #include "render/WorldViewOverlays.h"
+#include "ui/MenuBackdropWorld.h"
+#include "ui/SplashCinematic.h"
 #include "world/CellNetworkSystem.h"
 #include "world/CellSimulation.h"
 #include "world/CellVehicle.h"
@@ -219,6 +221,20 @@ private:
     void DrawGodRays();
     void EndPostProcessing();
     void RenderSplashScene();
+    // The menu backdrop world (ApplicationSplash.cpp). The splash passes false, leaving a game for
+    // the menu true.
+    void BuildMenuBackdropWorld(bool spawnAnimals);
+    void SpawnSplashAnimals(int row);
+    // How a front-end screen shows the backdrop world.
+    struct MenuBackdropView {
+        float spaceBlend = 0.05f;   // the sky's blend toward the space look
+        int parallaxBiome = 0;      // the parallax backdrop's biome; -1 draws none
+        bool animals = true;        // the backdrop's animals
+    };
+    // The backdrop world behind a front-end screen, in two halves so the main menu can fly its
+    // eagle between them: sky, parallax and chunks (and animals), then drops and particles.
+    void DrawMenuBackdropBack(const MenuBackdropView& view);
+    void DrawMenuBackdropFront();
     void DrawMainMenu();
     void DrawLoadSessionScreen();
     void BuildProjectileSprites();
@@ -251,9 +267,7 @@ private:
     void DrawSleepFade();
     void CloseStationWindows();
 
-    // The front end's menus (ApplicationFrontEnd.cpp): the backdrop world behind them, drawn with
-    // the sky blended toward space by spaceBlend; living adds the parallax, animals and eagle.
-    void DrawMenuBackdrop(float spaceBlend, bool living);
+    // The front end's menus (ApplicationFrontEnd.cpp).
     void StartQuickPlay();
     // Loads a saved slot's world settings and enters Loading to restore it; false (nothing
     // changed) when the slot's world file is missing or broken. The load-session pick and F9.
@@ -475,5 +489,10 @@ private:
     char m_WorldNameBuffer[64] = "New World";  // the editable copy of the world name
     int m_RestoreSlot = -1;              // the slot the next world entry restores; -1 a fresh world
     std::string m_LoadingTip;            // the tip the loading screen shows
-    int m_MenuBiomeIndex = 0;            // the main menu's backdrop biome, 0 .. 11 in its sequence
+
+    // The front end: the live world behind the menus (its biome clock is m_MenuBiomeTimer and
+    // m_MenuBiomeIndex) and the opening cinematic. Declared last: they hold the systems above.
+    MenuBackdropWorld m_MenuBackdrop{MenuBackdropSystems{&m_World, &m_Camera, &m_Player, &m_Animals, &m_Particles,
+                                                         &m_Drops, &m_CellSimulation, &m_Sfx}};
+    SplashCinematic m_Splash;            // m_SplashTime, m_SplashFade and the rest of the splash's state
 };

@@ -23,10 +23,9 @@ namespace {
 
 // The backdrop's parallax biome, stepped every 9 s of menu time: forest, jungle, coral, desert,
 // tropical, tundra, volcanic, cave, vales, rainforest, mushroom, mountains.
-constexpr std::uint8_t kMenuBiomes[12] = {0, 6, 12, 1, 7, 2, 10, 3, 8, 5, 11, 9};
+constexpr int kMenuBiomeCount = MenuBackdropWorld::kBiomeCount;
+constexpr std::uint8_t kMenuBiomes[kMenuBiomeCount] = {0, 6, 12, 1, 7, 2, 10, 3, 8, 5, 11, 9};
 
-constexpr float kMenuSurfaceY = 60.0f;    // the backdrop's ground line, for the sky and parallax
-constexpr float kMainMenuSpaceBlend = 0.05f;
 constexpr float kLoadSessionSpaceBlend = 0.85f;  // nearly space: the stars behind the saved worlds
 
 // The eagle's figure over the title: a wide, slow ellipse, facing the way it flies.
@@ -44,29 +43,19 @@ EagleRenderInfo MenuEagle(std::uint64_t ticksMs) {
 
 } // namespace
 
-void Application::DrawMenuBackdrop(float spaceBlend, bool living) {
-    const WorldViewOverlays noOverlays;
-    m_Sky.Render(m_Camera, m_Window, kMenuSurfaceY, m_DayNight, spaceBlend);
-    if (living) {
-        const int index = ((m_MenuBiomeIndex % 12) + 12) % 12;
-        m_Background.Render(m_Camera, m_Window, kMenuSurfaceY, m_DayNight, kMenuBiomes[index], 0.0f, m_DeltaTime);
-    }
-    m_WorldRenderer.RenderWorld(m_World, m_Camera, m_Window, noOverlays);
-    if (living) {
-        m_WorldRenderer.RenderAnimals(m_Animals.BuildRenderList(), m_Camera, m_Window);
-        m_WorldRenderer.RenderEagle(MenuEagle(SDL_GetTicks()), m_Camera, m_Window);
-    }
-    m_Drops.Render(m_Camera, m_Window.GetWidth(), m_Window.GetHeight());
-    m_Particles.Render(m_Camera, m_Window);
-}
-
 // ---------------------------------------------------------------------------------------------
 // Main menu
 // ---------------------------------------------------------------------------------------------
 
 void Application::DrawMainMenu() {
-    if (!RenderStep("Application::DrawMainMenu")) return;
-    DrawMenuBackdrop(kMainMenuSpaceBlend, true);
+    RenderStep("Application::DrawMainMenu");
+    MenuBackdropView view;
+    const int biome = m_MenuBackdrop.m_MenuBiomeIndex;
+    view.parallaxBiome = kMenuBiomes[((biome % kMenuBiomeCount) + kMenuBiomeCount) % kMenuBiomeCount];
+    DrawMenuBackdropBack(view);
+    if (RenderStep("WorldRenderer::RenderEagle")) m_WorldRenderer.RenderEagle(MenuEagle(SDL_GetTicks()), m_Camera, m_Window);
+    DrawMenuBackdropFront();
+    if (!RenderStep("MainMenuScreen::Draw")) return;
     const MainMenuScreen::Button button = MainMenuScreen::Draw(m_MainMenuScene, m_Camera.m_PixelScale, SDL_GetTicks());
     if (button == MainMenuScreen::kNone) return;
     m_Sfx.Play("click");
@@ -106,8 +95,14 @@ void Application::StartQuickPlay() {
 // ---------------------------------------------------------------------------------------------
 
 void Application::DrawLoadSessionScreen() {
-    if (!RenderStep("Application::DrawLoadSessionScreen")) return;
-    DrawMenuBackdrop(kLoadSessionSpaceBlend, false);
+    RenderStep("Application::DrawLoadSessionScreen");
+    MenuBackdropView view;
+    view.spaceBlend = kLoadSessionSpaceBlend;
+    view.parallaxBiome = -1;
+    view.animals = false;
+    DrawMenuBackdropBack(view);
+    DrawMenuBackdropFront();
+    if (!RenderStep("LoadSessionScreen::Draw")) return;
     const SlotSummaries slots = LoadSessionScreen::ReadSummaries();
     const LoadSessionInput input =
         LoadSessionScreen::Draw(slots, m_PendingDeleteSlot, m_Camera.m_PixelScale, SDL_GetTicks());

@@ -389,7 +389,8 @@ void Application::FollowPlayerWithCamera(float dt) {
 // [SECTION] Steps still to come
 //
 // Each rule of play that is not in this build yet has its step here, empty, so that it is filled
-// in at its place in the frame. The loading screen's update is real (Application.cpp).
+// in at its place in the frame. The loading screen's update is real (Application.cpp), the splash's
+// and the main menu's too (ApplicationSplash.cpp).
 // ---------------------------------------------------------------------------------------------
 
 void Application::UpdateMagmaAndAmbience(float /*dt*/) {}       // 3: magma count, ambience inputs
@@ -397,9 +398,6 @@ void Application::UpdateMusicLevel(float /*dt*/) {}             // 4: music duck
 void Application::UpdateAmbientCreatureCalls(float /*dt*/) {}   // 5: nearby creatures call
 void Application::AdvanceBowTimers(float /*dt*/) {}             // 8: bow recoil and draw time
 void Application::AdvanceSleepFade(float /*dt*/) {}             // 9: the fade of sleeping
-// 10: the splash cinematic; until it exists, its first frame goes straight on to the world build.
-void Application::UpdateSplashScene(float /*dt*/) { m_SceneState = SceneState::Loading; }
-void Application::UpdateMainMenuScene() {}                      // 10: the main menu
 void Application::UpdateBow(float /*dt*/) {}                    // 25: bow
 void Application::UpdateElementTools(float /*dt*/) {}           // 26: pump, flamethrower, freeze wand
 void Application::UpdateRightButton(float /*dt*/) {}            // 27: right-button actions

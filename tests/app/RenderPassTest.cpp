@@ -137,7 +137,7 @@ TEST_F(RenderPassTest, EverySceneStateOpensAndClosesExactlyOneFrame) {
     struct Case {
         int state;
         bool loadSession;
-        const char* screen;  // the one step between the brackets; null for the game and unknown states
+        const char* screen;  // the first step inside the brackets; null for the game and unknown states
     };
     const Case cases[] = {{0, false, "Application::RenderSplashScene"},
                           {1, false, "Application::DrawMainMenu"},
@@ -155,8 +155,9 @@ TEST_F(RenderPassTest, EverySceneStateOpensAndClosesExactlyOneFrame) {
         EXPECT_EQ(steps.back(), "Renderer::EndFrame") << c.state;
         EXPECT_EQ(std::count(steps.begin(), steps.end(), "Renderer::BeginFrame"), 1) << c.state;
         EXPECT_EQ(std::count(steps.begin(), steps.end(), "Renderer::EndFrame"), 1) << c.state;
+        // The screen draws first inside the frame; its own steps follow it.
         if (c.screen) {
-            EXPECT_EQ(steps, (Steps{"Renderer::BeginFrame", c.screen, "Renderer::EndFrame"})) << c.state;
+            EXPECT_EQ(steps[1], c.screen) << c.state;
         }
     }
     // An unknown state draws an empty frame.

@@ -96,6 +96,8 @@ bool GameProcess::Start(const std::vector<std::string>& args, const std::map<std
         setenv("ORVANE_POSTFX", "0", 1);
         // The god rays cost about 100 ms a frame under llvmpipe: off unless a test asks for them.
         setenv("ORVANE_GOD_RAYS", "0", 1);
+        // Straight into the world: a test of the front end walks it with ORVANE_SKIP_FRONT_END=0.
+        setenv("ORVANE_SKIP_FRONT_END", "1", 1);
         for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
         std::vector<char*> argv;
         argv.push_back(const_cast<char*>(binary.c_str()));
