@@ -563,6 +563,16 @@ void Application::DrawLoadingScreen() {
     state.ticksMs = SDL_GetTicks();
     state.uiScale = m_Camera.m_PixelScale;
     LoadingScreen::Draw(state);
+
+    // "ORVANE_LOADING_SCREENSHOT=1" (tests): one picture of the screen once the building has made
+    // some progress, and the seed it shows, since the screen is gone before a key could ask.
+    if (m_LoadingScreenshotChecked || m_LoadingProgress <= 0.0f) return;
+    m_LoadingScreenshotChecked = true;
+    double value = 0.0;
+    if (!ReadDeveloperNumber("ORVANE_LOADING_SCREENSHOT", 0.0, 1.0, true, value) || value == 0.0) return;
+    m_Window.m_PendingScreenshotPath = Screenshot::RequestPath();
+    Logger::Log(LogLevel::INFO, LogFormat("Developer override: loading screen captured at \"{}\" (Seed: {})",
+                                          LoadingScreen::StageLine(state.stage, 0), state.seed));
 }
 
 // ---------------------------------------------------------------------------------------------

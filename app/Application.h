@@ -489,6 +489,7 @@ private:
     char m_WorldNameBuffer[64] = "New World";  // the editable copy of the world name
     int m_RestoreSlot = -1;              // the slot the next world entry restores; -1 a fresh world
     std::string m_LoadingTip;            // the tip the loading screen shows
+    bool m_LoadingScreenshotChecked = false;  // "ORVANE_LOADING_SCREENSHOT" was looked at (once a run)
 
     // The front end: the live world behind the menus (its biome clock is m_MenuBiomeTimer and
     // m_MenuBiomeIndex) and the opening cinematic. Declared last: they hold the systems above.

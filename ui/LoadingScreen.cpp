@@ -75,7 +75,8 @@ void DrawHourglass(ImDrawList* drawList, float cx, float yc, float progress, std
                                     ImVec2(cx, bottom - ph - 7.0f * u), kSand);
     }
     if (!sand.streamShown) return;
-    // Grains fall at 120 u pixels a second, each wobbling sideways as it goes.
+    // Grains fall at 120 u pixels a second, each wobbling sideways as it goes (the clock is taken
+    // within the hour, where a float still counts single milliseconds).
     const float t = static_cast<float>(ticksMs % 3600000u);
     const float spacing = 9.0f * u;
     if (spacing > 0.0f) {
@@ -167,7 +168,7 @@ void Draw(const LoadingScreenState& state) {
     ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
     ImGui::Begin("##loading_scene", nullptr,
                  ImGuiWindowFlags_NoTitleBar | ImGuiWindowFlags_NoResize | ImGuiWindowFlags_NoMove |
-                     ImGuiWindowFlags_NoSavedSettings);
+                     ImGuiWindowFlags_NoSavedSettings | ImGuiWindowFlags_NoScrollbar);
     LurrinUI::DrawWindowFrame(LurrinUI::kPanelTile, 12.0f * u, kWhite, 0.0f);
     ColouredText(kStageColour, StageLine(state.stage, state.ticksMs));
     ImGui::Spacing();
