@@ -16,6 +16,7 @@ constexpr const char* kPrefApplication = "Orvane";
 constexpr const char* kPrefFallback = "saves/";  // relative to the working directory
 
 AtomicWriteStep g_FailingStep = AtomicWriteStep::None;  // set by tests only
+bool g_SkipSync = false;                                 // set by benchmarks only
 std::string g_PrefPathForTesting;                        // set by tests only
 
 } // namespace
@@ -45,6 +46,14 @@ void FailAtomicWriteStepForTesting(AtomicWriteStep step) {
 
 bool AtomicWriteStepFails(AtomicWriteStep step) {
     return step != AtomicWriteStep::None && step == g_FailingStep;
+}
+
+void SkipAtomicWriteSyncForBenchmarking(bool skip) {
+    g_SkipSync = skip;
+}
+
+bool AtomicWriteSyncSkipped() {
+    return g_SkipSync;
 }
 
 std::string ExplorerSelectArguments(const std::string& path) {

@@ -64,6 +64,13 @@ void FailAtomicWriteStepForTesting(AtomicWriteStep step);
 // Whether the step was set to fail by the test seam; used by the two implementations.
 bool AtomicWriteStepFails(AtomicWriteStep step);
 
+// Benchmarks only: WriteFileAtomically leaves out the sync to disk (true) or does it again (false),
+// so the cost of the sync can be told apart from the cost of the writing.
+void SkipAtomicWriteSyncForBenchmarking(bool skip);
+
+// Whether the sync was switched off by the benchmark seam; used by the two implementations.
+bool AtomicWriteSyncSkipped();
+
 // Explorer's parameters that open a file's folder with the file selected: /select,"<absolute path>".
 std::string ExplorerSelectArguments(const std::string& path);
 

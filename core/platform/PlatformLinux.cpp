@@ -104,13 +104,14 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
         else written = false;
     }
     // Without the sync a crash soon after the rename could leave the new name on an empty file.
-    if (written) written = !AtomicWriteStepFails(AtomicWriteStep::Sync) && ::fsync(file) == 0;
+    if (written) written = !AtomicWriteStepFails(AtomicWriteStep::Sync) && (AtomicWriteSyncSkipped() || ::fsync(file) == 0);
     if (::close(file) != 0) written = false;
     if (written) written = !AtomicWriteStepFails(AtomicWriteStep::Rename) && ::rename(temporary.c_str(), path.c_str()) == 0;
     if (!written) {
         ::unlink(temporary.c_str());
         return false;
     }
+    if (AtomicWriteSyncSkipped()) return true;
     // The rename itself lives in the folder; syncing it is best effort (some file systems refuse).
     const std::string folder = std::filesystem::path(path).parent_path().string();
     const int directory = ::open(folder.empty() ? "." : folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);

@@ -80,11 +80,12 @@ bool WriteFileAtomically(const std::string& path, const std::string& bytes) {
         done += count;
     }
     // Without the flush a crash soon after the move could leave the new name on an empty file.
-    if (written) written = !AtomicWriteStepFails(AtomicWriteStep::Sync) && FlushFileBuffers(file);
+    if (written) written = !AtomicWriteStepFails(AtomicWriteStep::Sync) && (AtomicWriteSyncSkipped() || FlushFileBuffers(file));
     if (!CloseHandle(file)) written = false;
     if (written) {
         written = !AtomicWriteStepFails(AtomicWriteStep::Rename) &&
-                  MoveFileExW(temporary.c_str(), target.c_str(), MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH);
+                  MoveFileExW(temporary.c_str(), target.c_str(),
+                              MOVEFILE_REPLACE_EXISTING | (AtomicWriteSyncSkipped() ? 0 : MOVEFILE_WRITE_THROUGH));
     }
     if (!written) DeleteFileW(temporary.c_str());
     return written;

@@ -71,3 +71,21 @@ TEST(AtomicWriteTest, RealFailuresAreReportedWithoutLeftovers) {
     EXPECT_TRUE(std::filesystem::is_directory(taken));
     EXPECT_FALSE(HasTemporaryFile(dir.Path()));
 }
+
+TEST(AtomicWriteTest, WithoutTheSyncFilesAreStillReplacedWholeAndFailuresStillReported) {
+    TempDir dir("orvane-atomic");
+    const std::string path = dir.File("slot.bin");
+    WriteTextFile(path, "old content");
+    Platform::SkipAtomicWriteSyncForBenchmarking(true);
+    const bool written = Platform::WriteFileAtomically(path, "new");
+    bool failed = false;
+    {
+        ScopedFailingStep failing(Platform::AtomicWriteStep::Sync);  // an injected failure still counts
+        failed = !Platform::WriteFileAtomically(path, "newer");
+    }
+    Platform::SkipAtomicWriteSyncForBenchmarking(false);
+    EXPECT_TRUE(written);
+    EXPECT_TRUE(failed);
+    EXPECT_EQ(ReadTextFile(path), "new");
+    EXPECT_FALSE(HasTemporaryFile(dir.Path()));
+}
