@@ -111,7 +111,8 @@ void Application::DrawLoadSessionScreen() {
     // A failed deletion is logged by the slot code; the row then simply stays.
     if (input.deleteSlot >= 0) SaveSystem::DeleteSlot(input.deleteSlot);
     // A slot whose world file cannot be read leaves everything as it was: only the click is heard.
-    if (input.pickSlot >= 0) PickSlotForLoading(input.pickSlot);
+    // A pick drops another slot's waiting confirmation with the screen.
+    if (input.pickSlot >= 0 && PickSlotForLoading(input.pickSlot)) m_PendingDeleteSlot = -1;
 }
 
 // ---------------------------------------------------------------------------------------------

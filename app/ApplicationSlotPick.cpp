@@ -25,6 +25,5 @@ bool Application::PickSlotForLoading(int slot) {
     m_RestoreSlot = slot;
     SDL_strlcpy(m_WorldNameBuffer, m_WorldName.c_str(), sizeof(m_WorldNameBuffer));
     m_LoadSessionOpen = false;
-    m_PendingDeleteSlot = -1;
     return true;
 }

@@ -254,3 +254,36 @@ TEST(FrontEndTest, ExitAndEscapeOutsideTheGameEndTheProgramCleanly) {
         EXPECT_EQ(UnexpectedErrors(log), "");
     }
 }
+
+TEST(FrontEndTest, APickedSlotLoadsItsWorldAndOneOfTheWrongShapeOnlyClicks) {
+    GameProcess game;
+    const fs::path xdg = game.WorkDir() / "xdg";
+    PutFixtureSlot(xdg);
+    // Slot 0's world file names the world but its player is no object: listed, never loaded.
+    const fs::path broken = xdg / "Orvane" / "Orvane" / "demo_slot0";
+    fs::create_directories(broken);
+    std::ofstream(broken / "world.json") << R"({"worldName": "Odd Shape", "playTime": 60, "seed": 5, "player": [1, 2]})";
+    ASSERT_TRUE(game.Start({}, FrontEndEnvironment(xdg)));
+    ASSERT_TRUE(game.WaitForLogLine(kMenuReached)) << game.Log();
+    game.WaitFrames(3);
+    const Layout at(game.TakeScreenshot());
+
+    HoldClick(game, at.X(0.5f), ButtonCentreY(at, 1));  // "Load Session"
+    HoldClick(game, at.X(0.45f), at.Y(0.425f));          // the odd slot: only the click
+    game.WaitFrames(5);
+    EXPECT_EQ(game.Log().find("loaded meta"), std::string::npos) << game.Log();
+    EXPECT_NE(game.Log().find("[ERROR] SaveSystem: corrupt world.json"), std::string::npos) << "the odd file was read";
+    EXPECT_EQ(game.Log().find("Loading -> InGame"), std::string::npos);
+
+    HoldClick(game, at.X(0.45f), at.Y(0.52f));           // "Slot 2: Fixture Vale"
+    ASSERT_TRUE(game.WaitForLogLine("SaveSystem: loaded meta (seed=777")) << game.Log();
+    ASSERT_TRUE(game.WaitForLogLine(kInGame, 60s)) << game.Log();
+    const std::string log = game.Log();
+    EXPECT_EQ(NumberAfter(log, "(Seed: "), "777") << "the loading screen shows the slot's seed";
+    EXPECT_EQ(log.find("Quick Play"), std::string::npos);
+    // The odd slot's one line is the only error.
+    const std::string errors = UnexpectedErrors(log);
+    EXPECT_EQ(errors.substr(errors.find(']') + 1), " [ERROR] SaveSystem: corrupt world.json\n") << errors;
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
