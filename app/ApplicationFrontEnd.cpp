@@ -30,13 +30,14 @@ constexpr float kLoadSessionSpaceBlend = 0.85f;  // nearly space: the stars behi
 
 // The eagle's figure over the title: a wide, slow ellipse, facing the way it flies.
 EagleRenderInfo MenuEagle(std::uint64_t ticksMs) {
-    const float t = static_cast<float>(ticksMs % 3600000u) / 1000.0f;
+    // In double: a float of seconds stops moving smoothly after a few hours of program time.
+    const double t = static_cast<double>(ticksMs) / 1000.0;
     EagleRenderInfo eagle;
-    eagle.x = 95.0f * std::cos(0.35f * t) + 8.0f;
-    eagle.y = 10.0f * std::sin(0.7f * t) - 25.0f;
-    eagle.facing = std::sin(0.35f * t) < 0.0f ? 1 : -1;
+    eagle.x = static_cast<float>(95.0 * std::cos(0.35 * t) + 8.0);
+    eagle.y = static_cast<float>(10.0 * std::sin(0.7 * t) - 25.0);
+    eagle.facing = std::sin(0.35 * t) < 0.0 ? 1 : -1;
     eagle.airborne = true;
-    eagle.animTime = t;
+    eagle.animTime = static_cast<float>(std::fmod(t, 3600.0));  // the animation cycles well within an hour
     eagle.visible = true;
     return eagle;
 }
