@@ -13,6 +13,7 @@
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
 #include "core/Logger.h"
+#include "core/Screenshot.h"
 #include "editor/BossDirectory.h"
 #include "editor/EditableSystemAdapter.h"
 #include "editor/WorldSettingComponent.h"
@@ -25,6 +26,7 @@
 #include "render/PlayerAnimTiming.h"
 #include "ui/ItemIconAtlas.h"
 #include "ui/LurrinUI.h"
+#include "ui/LoadingScreen.h"
 #include "ui/RadarIcons.h"
 #include "ui/UiTextures.h"
 #include "world/MaterialDatabase.h"
@@ -435,15 +437,24 @@ void Application::PumpLoadingScreen() {
 }
 
 void Application::DrawLoadingScreen() {
-    const ImGuiViewport* viewport = ImGui::GetMainViewport();
-    const ImVec2 size(360.0f, 90.0f);
-    ImGui::SetNextWindowPos(ImVec2(viewport->Size.x * 0.5f, viewport->Size.y * 0.5f), ImGuiCond_Always, ImVec2(0.5f, 0.5f));
-    ImGui::SetNextWindowSize(size);
-    ImGui::Begin("##loading", nullptr, ImGuiWindowFlags_NoDecoration | ImGuiWindowFlags_NoSavedSettings);
-    ImGui::TextUnformatted(m_LoadingStatus.empty() ? "Loading" : m_LoadingStatus.c_str());
-    ImGui::ProgressBar(m_LoadingProgress, ImVec2(-1.0f, 0.0f));
-    ImGui::Text("Seed %llu", static_cast<unsigned long long>(m_WorldGenSettings.seed));
-    ImGui::End();
+    LoadingScreenState state;
+    state.stage = m_LoadingStatus;
+    state.progress = m_LoadingProgress;
+    state.tip = m_LoadingTip;
+    state.seed = m_Scene.seed;
+    state.ticksMs = SDL_GetTicks();
+    state.uiScale = m_Camera.m_PixelScale;
+    LoadingScreen::Draw(state);
+
+    // "ORVANE_LOADING_SCREENSHOT=1" (tests): one picture of the screen once the building has made
+    // some progress, and the seed it shows, since the screen is gone before a key could ask.
+    if (m_LoadingScreenshotChecked || m_LoadingProgress <= 0.0f) return;
+    m_LoadingScreenshotChecked = true;
+    double value = 0.0;
+    if (!ReadDeveloperNumber("ORVANE_LOADING_SCREENSHOT", 0.0, 1.0, true, value) || value == 0.0) return;
+    m_Window.m_PendingScreenshotPath = Screenshot::RequestPath();
+    Logger::Log(LogLevel::INFO, LogFormat("Developer override: loading screen captured at \"{}\" (Seed: {})",
+                                          LoadingScreen::StageLine(state.stage, 0), state.seed));
 }
 
 // ---------------------------------------------------------------------------------------------

@@ -310,6 +310,11 @@ private:
     void DrawSleepFade();
     void CloseStationWindows();
 
+    // The front end's menus (ApplicationFrontEnd.cpp).
+    void StartQuickPlay();
+    // The new world's generator in an emptied chunk store, and the Loading state with a tip.
+    void BeginLoadingWorld(const WorldGenSettings& settings);
+
     // The systems the developer console's commands act on this frame.
     DevConsoleTargets DevConsoleTargetsForFrame();
     // Blasts, bodies, vessels and light (ApplicationUpdate.cpp and Application.cpp).
@@ -453,6 +458,9 @@ private:
     bool m_LoadSessionOpen = false;      // the main menu shows the load-session screen instead
     bool m_WorldReady = false;           // world entry has completed
     int m_RestoreSlot = -1;              // the slot world entry restores; -1 for a fresh world
+    int m_PendingDeleteSlot = -1;        // the slot whose deletion waits for "Delete" or "Keep"; -1 none
+    std::string m_LoadingTip;            // the tip the loading screen shows
+    bool m_LoadingScreenshotChecked = false;  // "ORVANE_LOADING_SCREENSHOT" was looked at (once a run)
     float m_LoadingProgress = 0.0f;      // 0 .. 1, shown by the loading screen
     SceneDescriptor m_SplashScene;       // the front-end scenes, read at start-up
     SceneDescriptor m_MainMenuScene;

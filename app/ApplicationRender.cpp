@@ -220,13 +220,6 @@ void Application::DrawAimTrajectory() {
     RenderStep("Application::DrawAimTrajectory");  // comes with the bow's aim
 }
 
-// ---------------------------------------------------------------------------------------------
-// Front-end screens (each comes with its screen)
-// ---------------------------------------------------------------------------------------------
-
-void Application::DrawMainMenu() { RenderStep("Application::DrawMainMenu"); }
-void Application::DrawLoadSessionScreen() { RenderStep("Application::DrawLoadSessionScreen"); }
-
 DevConsoleTargets Application::DevConsoleTargetsForFrame() {
     DevConsoleTargets targets;
     targets.inventory = &m_Inventory;

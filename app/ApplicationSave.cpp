@@ -5,10 +5,8 @@
 #include "core/LogFormat.h"
 #include "core/Logger.h"
 #include "persistence/SaveSystem.h"
-#include "worldgen/CaveWorldGenerator.h"
 
 #include <algorithm>
-#include <cstring>
 
 bool Application::SaveToSlot(int slot) {
     // A piloted vessel is world cells lifted out; it goes into the save as cells of the world.
@@ -33,30 +31,6 @@ bool Application::SaveToSlot(int slot) {
     if (vessel) vessel->Unbake(m_World);
     // A slot is only a save when every part of it was written.
     return std::all_of(std::begin(written), std::end(written), [](bool ok) { return ok; });
-}
-
-bool Application::PickSlotForLoading(int slot) {
-    // Read into a copy first: a slot whose world file is missing or broken changes nothing.
-    WorldGenSettings settings = m_WorldGenSettings;
-    float x = 0.0f;
-    float y = 0.0f;
-    if (!SaveSystem::LoadMeta(settings, x, y, slot, &m_WorldName, &m_PlayTime)) return false;
-
-    // The running world goes entirely: its chunks, and its generator for the slot's own.
-    m_World.Chunks().Clear();
-    m_WorldGenSettings = settings;
-    m_World.SetGenerator(MakeCaveWorldGenerator(m_WorldGenSettings));
-    m_Scene.seed = m_WorldGenSettings.seed;
-    m_Player.Reset(x, y);
-    m_CurrentSlot = slot;
-    m_RestoreSlot = slot;
-    const std::size_t length = std::min(m_WorldName.size(), sizeof(m_WorldNameBuffer) - 1);
-    std::memcpy(m_WorldNameBuffer, m_WorldName.data(), length);
-    m_WorldNameBuffer[length] = '\0';
-    m_WorldReady = false;
-    m_SceneState = SceneState::Loading;
-    m_LoadSessionOpen = false;
-    return true;
 }
 
 bool Application::ReloadCurrentSlot() {

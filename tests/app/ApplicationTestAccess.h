@@ -154,5 +154,21 @@ public:
     static PhysicsBodySystem& BodiesOf(Application& app) { return app.m_Bodies; }
     static bool Initialize(Application& app) { return app.Initialize(); }
     static void Shutdown(Application& app) { app.Shutdown(); }
+    // The front end's ways into a world, and what they leave behind.
+    static void StartQuickPlay(Application& app) { app.StartQuickPlay(); }
+    struct FrontEndState {
+        SceneState scene;
+        int currentSlot, restoreSlot;
+        bool worldReady;
+        std::string worldName, worldNameBuffer, loadingTip;
+        float playTime;
+        std::uint64_t sceneSeed, settingsSeed;
+        float playerX, playerY;
+    };
+    static FrontEndState FrontEnd(const Application& app) {
+        return {app.m_SceneState, app.m_CurrentSlot, app.m_RestoreSlot, app.m_WorldReady, app.m_WorldName,
+                app.m_WorldNameBuffer, app.m_LoadingTip, app.m_PlayTime, app.m_Scene.seed,
+                app.m_WorldGenSettings.seed, app.m_Player.x, app.m_Player.y};
+    }
 };
 
