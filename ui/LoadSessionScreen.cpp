@@ -76,22 +76,14 @@ bool DrawBack(ImDrawList* drawList, float u) {
     const bool hovered = ContainsPoint(min, max, ImGui::GetIO().MousePos);
     DrawMenuButtonPlate(drawList, min, max, LurrinUI::kPanelTile, hovered, u);
 
-    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(1.0f, 1.0f, 1.0f, 0.1f));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(0.0f, 0.0f, 0.0f, 0.2f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
+    PushMenuControlStyle();
     BeginControlWindow("##lsbback", min, size);
     const bool pressed = ImGui::InvisibleButton("##backbtn", size);
     DrawShadowedLabel(ImGui::GetForegroundDrawList(), min, max, "<  Back",
                       hovered ? MenuSkin::kLabelHover : MenuSkin::kLabel, MenuSkin::kLabelShadow);
     if (ImGui::IsItemHovered()) ImGui::SetMouseCursor(ImGuiMouseCursor_Hand);
     ImGui::End();
-    ImGui::PopStyleVar(3);
-    ImGui::PopStyleColor(5);
+    PopMenuControlStyle();
     return pressed;
 }
 
@@ -177,13 +169,7 @@ LoadSessionInput Draw(const SlotSummaries& slots, int& pendingDelete, float uiSc
         pendingDelete = -1;
     }
 
-    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(1.0f, 1.0f, 1.0f, 0.18f));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(0.0f, 0.0f, 0.0f, 0.2f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
+    PushMenuControlStyle();
 
     const ImVec2 mouse = ImGui::GetIO().MousePos;
     for (int row = 0; row < SaveSystem::kSlotCount; ++row) {
@@ -229,8 +215,7 @@ LoadSessionInput Draw(const SlotSummaries& slots, int& pendingDelete, float uiSc
         if (slot.exists) DrawDeleteControl(row, min, size, u, pendingDelete, input);
     }
 
-    ImGui::PopStyleVar(2);
-    ImGui::PopStyleColor(5);
+    PopMenuControlStyle();
     DrawMenuFactLine(background, centreX, frame.offY, frame.height, ticksMs);
     return input;
 }

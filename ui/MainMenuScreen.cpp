@@ -56,15 +56,7 @@ Button Draw(const SceneDescriptor& scene, float uiScale, std::uint64_t ticksMs) 
                             ImVec2(frame.offX + kPanelRight * frame.width, frame.offY + kPanelBottom * frame.height),
                             LurrinUI::kPanelTile, 16.0f * uiScale, kPanelTint);
 
-    ImGui::PushStyleColor(ImGuiCol_Button, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleColor(ImGuiCol_ButtonHovered, ImVec4(1.0f, 1.0f, 1.0f, 0.1f));
-    ImGui::PushStyleColor(ImGuiCol_ButtonActive, ImVec4(0.0f, 0.0f, 0.0f, 0.2f));
-    ImGui::PushStyleColor(ImGuiCol_WindowBg, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleColor(ImGuiCol_Border, ImVec4(0.0f, 0.0f, 0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowPadding, ImVec2(0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_FramePadding, ImVec2(0.0f, 0.0f));
-    ImGui::PushStyleVar(ImGuiStyleVar_WindowBorderSize, 0.0f);
-    ImGui::PushStyleVar(ImGuiStyleVar_FrameRounding, 4.0f);
+    PushMenuControlStyle();
 
     Button clicked = kNone;
     const std::array<MenuButtonDef, kButtonCount> buttons = ButtonLayout(scene);
@@ -91,8 +83,7 @@ Button Draw(const SceneDescriptor& scene, float uiScale, std::uint64_t ticksMs) 
         if (pressed) clicked = static_cast<Button>(i);
     }
 
-    ImGui::PopStyleVar(4);
-    ImGui::PopStyleColor(5);
+    PopMenuControlStyle();
     DrawMenuFactLine(background, display.x * 0.5f, frame.offY, frame.height, ticksMs);
     return clicked;
 }

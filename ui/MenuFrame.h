@@ -48,3 +48,8 @@ void DrawMenuButtonPlate(ImDrawList* drawList, ImVec2 min, ImVec2 max, TileCoord
 
 // A label centred on min .. max with a shadow one pixel right and down.
 void DrawShadowedLabel(ImDrawList* drawList, ImVec2 min, ImVec2 max, const char* label, ImU32 colour, ImU32 shadow);
+
+// The style of the transparent windows that hold the front end's invisible buttons (the art is
+// drawn under them): no background, border or padding. Every push is undone by PopMenuControlStyle.
+void PushMenuControlStyle();
+void PopMenuControlStyle();

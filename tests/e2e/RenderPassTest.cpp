@@ -78,13 +78,14 @@ TEST(RenderPassTest, TraceLogsTheFrameOrderAndTheSpawnShowsSkyGroundAndPlayer) {
         from = found + 1;
     }
 
-    // Entering Play grants 2.5 s of grace, during which the player's body blinks: let it run out,
-    // and on a slow machine (the clock runs slower when frames are clamped) try a few pictures.
+    // Entering the world grants a few seconds of grace, during which the player's body blinks: let
+    // them run out. On a slow machine the game's clock runs slower than the wall clock (a frame
+    // counts 33 ms at most), so later pictures wait in frames rather than in seconds.
     std::this_thread::sleep_for(std::chrono::seconds(3));
     GameScreenshot shot;
     int shirt = 0;
-    for (int attempt = 0; attempt < 6 && shirt <= 40; ++attempt) {
-        if (attempt > 0) std::this_thread::sleep_for(std::chrono::milliseconds(500));
+    for (int attempt = 0; attempt < 8 && shirt <= 40; ++attempt) {
+        if (attempt > 0) game.WaitFrames(25);
         shot = game.TakeScreenshot();
         ASSERT_FALSE(shot.pixels.empty());
         shirt = PlayerShirtPixels(shot);
