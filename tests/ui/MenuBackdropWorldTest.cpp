@@ -183,10 +183,10 @@ TEST_F(MenuBackdropWorldTest, TheButtonsUnderThePointerKeepTheWorldFromItsClicks
     EXPECT_NE(At(0, 0), 0);
     // A pointer far beyond any world (a huge window, a broken camera) digs nothing, quietly.
     const std::vector<std::uint8_t> before = RegionMaterials();
-    for (const float far : {3.0e9f, -3.0e9f, 1.0e38f}) {
+    for (const float distant : {3.0e9f, -3.0e9f, 1.0e38f}) {
         MenuBackdropPointer pointer = Pointer(true, false, false);
-        pointer.screenX = far;
-        pointer.screenY = -far;
+        pointer.screenX = distant;
+        pointer.screenY = -distant;
         m_Backdrop.Update(0.0f, pointer);
     }
     EXPECT_TRUE(RegionMaterials() == before);
