@@ -112,7 +112,8 @@ done
 [ "${#sound_lines[@]}" -eq 111 ] || fail "the list holds ${#sound_lines[@]} sound lines, expected 1 + 110"
 
 # 1. Start, draw, screenshot, close.
-start_game "$player"
+# Straight from the splash into a world, as the Linux end-to-end tests start it.
+start_game "$player" ORVANE_SKIP_FRONT_END=1
 if ! wait_for_message "$player" "Entering main loop..."; then
     fail "the game did not reach its main loop"
     messages "$player"
@@ -171,6 +172,8 @@ header=$(od -An -tx1 -N26 "${shot:-/dev/null}" | tr -d ' \n')
 "$ORVANE_WINE" taskkill /im Orvane.exe >/dev/null 2>&1 || fail "taskkill found no Orvane.exe"
 wait_for_exit
 [ "$exit_code" = 0 ] || fail "exit code $exit_code after a close request, expected 0"
+# Closing the window in a game saves it into the autosave slot under the per-user folder.
+expect_in_order "$player" "Autosaved to autosave slot on quit." "Main loop ended"
 expect_in_order "$player" "Main loop ended" "Shutting down application..." "SFX: Cleanly shut down" \
     "WorldRenderer shut down" "Renderer shut down" "Window destroyed" "Application shut down cleanly" "Window destroyed"
 [ "$(messages "$player" | grep -cF "SFX: Cleanly shut down" || true)" = 1 ] || fail "\"SFX: Cleanly shut down\" not logged once"
