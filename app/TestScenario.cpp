@@ -7,6 +7,7 @@
 #include "app/scenarios/MovingMatterScenario.h"
 #include "app/scenarios/PlayerCourseScenario.h"
 #include "app/scenarios/SpritePropsScenario.h"
+#include "app/scenarios/SuppliesScenario.h"
 #include "app/scenarios/UiSkinScenario.h"
 #include "core/FloatToInt.h"
 #include "core/LogFormat.h"
@@ -47,6 +48,8 @@ const ScenarioEntry kScenarios[] = {
      [](ScenarioContext& game, int x, int y) -> std::unique_ptr<Scenario> {
          return std::make_unique<SpritePropsScenario>(game, x, y);
      }},
+    {"supplies",
+     [](ScenarioContext& game, int, int) -> std::unique_ptr<Scenario> { return std::make_unique<SuppliesScenario>(game); }},
 };
 
 } // namespace

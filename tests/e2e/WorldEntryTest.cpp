@@ -12,6 +12,7 @@
 #include <csignal>
 #include <filesystem>
 #include <fstream>
+#include <map>
 #include <regex>
 #include <string>
 #include <vector>
@@ -46,8 +47,8 @@ std::string SpawnLine(const std::vector<std::string>& messages) {
 }
 
 // Starts a game, waits for its world and makes sure its window has the keyboard.
-void EnterGame(GameProcess& game) {
-    ASSERT_TRUE(game.Start());
+void EnterGame(GameProcess& game, const std::map<std::string, std::string>& environment = {}) {
+    ASSERT_TRUE(game.Start({}, environment));
     ASSERT_TRUE(game.WaitForLogLine(kInGame)) << game.Log();
     ASSERT_NE(game.WaitForWindow(), 0u);
     game.TakeScreenshot();  // the window has the keyboard once a screenshot key gets through
@@ -146,6 +147,41 @@ TEST(WorldEntryEndToEndTest, KeysThroughTheRealKeyPath) {
     EXPECT_EQ(Count(focused, "World saved (F5)"), 0);
     EXPECT_EQ(Count(focused, "Screenshot saved"), saves);
     EXPECT_EQ(Count(focused, "Quick load"), 0);
+
+    game.Signal(SIGTERM);
+    EXPECT_EQ(game.WaitForExit(), 0);
+}
+
+TEST(WorldEntryEndToEndTest, QTakesElixirsByPriorityAndEEatsWhatTheBagHolds) {
+    GameProcess game;
+    EnterGame(game, {{"ORVANE_TEST_SCENARIO", "supplies"}});
+    ASSERT_TRUE(game.WaitForLogLine("Scenario supplies:")) << game.Log();
+
+    // The cloak lies first in the bag, but the warp comes first by priority; then the cloak.
+    struct Press {
+        const char* key;
+        const char* line;
+    };
+    const Press presses[] = {
+        {"q", "[Alchemy] Warp Elixir used \xE2\x80\x94 teleported to surface."},
+        {"q", "[Alchemy] Void Cloak used \xE2\x80\x94 invisible for 30s."},
+        {"e", "[E] Ate raw meat: +25HP"},
+        {"e", "[E] No food in inventory."},
+    };
+    for (const Press& press : presses) {
+        SCOPED_TRACE(press.line);
+        ASSERT_TRUE(game.PressKeyUntilLogLine(press.key, press.line)) << game.Log();
+    }
+    // The warp went first (a key pressed again while its line was on its way may have used the
+    // cloak already, but never before the warp), and each item went once.
+    const std::vector<std::string> messages = game.LogMessages();
+    const auto first = [&](const std::string& text) {
+        return std::find_if(messages.begin(), messages.end(), [&](const std::string& m) { return m.find(text) != std::string::npos; });
+    };
+    EXPECT_LT(first("[Alchemy] Warp Elixir used"), first("[Alchemy] Void Cloak used"));
+    EXPECT_EQ(Count(messages, "[Alchemy] Warp Elixir used"), 1);
+    EXPECT_EQ(Count(messages, "[Alchemy] Void Cloak used"), 1);
+    EXPECT_EQ(Count(messages, "[E] Ate raw meat"), 1);
 
     game.Signal(SIGTERM);
     EXPECT_EQ(game.WaitForExit(), 0);
