@@ -13,7 +13,6 @@
 #include <algorithm>
 #include <atomic>
 #include <cstring>
-#include <filesystem>
 #include <memory>
 #include <vector>
 
@@ -34,10 +33,7 @@ constexpr std::size_t kEntryPoints = sizeof(imgl3wProcs.ptr) / sizeof(imgl3wProc
 
 TEST(ShutdownGlTest, NoGlCallAfterTheContextIsGone) {
     TempDir folder{"orvane-shutdown"};
-    std::error_code error;
-    std::filesystem::create_directory_symlink(std::filesystem::path(ORVANE_SOURCE_DIR) / "data", folder.Path() / "data",
-                                              error);
-    ASSERT_FALSE(error) << error.message();
+    PlaceShippedData(folder.Path());
     ScopedWorkingDir inFolder(folder.Path());
 
     GL3WglProc saved[kEntryPoints];

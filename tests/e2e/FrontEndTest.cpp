@@ -246,8 +246,18 @@ TEST(FrontEndTest, ExitAndEscapeOutsideTheGameEndTheProgramCleanly) {
             const Layout at(game.TakeScreenshot());
             HoldClick(game, at.X(0.5f), ButtonCentreY(at, way == Way::ExitButton ? 2 : 1));
         }
-        if (way != Way::ExitButton) game.PressKeyForFrames("Escape", 3);
-        EXPECT_EQ(game.WaitForExit(20s), 0) << game.Log();
+        int exitCode = -1;
+        if (way == Way::ExitButton) {
+            exitCode = game.WaitForExit(20s);
+        } else {
+            // A new window may not have the keyboard yet, and a slow first frame can swallow a
+            // short press: press again until the program ends.
+            for (int attempt = 0; attempt < 5 && exitCode == -1; ++attempt) {
+                game.PressKeyForFrames("Escape", 3);
+                exitCode = game.WaitForExit(6s);
+            }
+        }
+        EXPECT_EQ(exitCode, 0) << game.Log();
         const std::string log = game.Log();
         EXPECT_NE(log.find("Application shut down cleanly"), std::string::npos) << log;
         EXPECT_EQ(log.find("Scene transition: MainMenu -> Loading"), std::string::npos);
