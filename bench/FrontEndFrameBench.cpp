@@ -3,60 +3,17 @@
 // the work the frame asks of the renderer. Against the 16.7 ms of a 60 Hz frame; the splash's
 // first frame, which builds the backdrop world, is reported apart. Needs a display (Xvfb +
 // llvmpipe in CI machines).
-#include "app/Application.h"
+#include "bench/FrameBenchDriver.h"
 #include "bench/ShippedContent.h"
-#include "core/GlApi.h"
 
-#include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-
-// The benchmark drives whole frames through the same door as the frame's tests.
-class ApplicationTestAccess {
-public:
-    static bool Start(Application& app) {
-        app.m_GameMode = true;  // as the shipped program runs
-        SDL_setenv_unsafe("ORVANE_SKIP_FRONT_END", "0", 1);
-        if (!app.Initialize()) return false;
-        SDL_GL_SetSwapInterval(0);  // the figure is the frame's work, not the display's rhythm
-        SDL_SetWindowSize(app.m_Window.GetSDLWindow(), 1600, 900);
-        SDL_SyncWindow(app.m_Window.GetSDLWindow());
-        return true;
-    }
-    static void Frame(Application& app, float dt) {
-        app.ProcessEvents();
-        app.Update(dt);
-        app.Render(dt);
-    }
-    static bool InSplash(const Application& app) { return app.m_SceneState == SceneState::Splash; }
-    static int Width(const Application& app) { return app.m_Window.GetWidth(); }
-    static void Close(Application& app) { app.Shutdown(); }
-};
 
 namespace {
 
-constexpr float kFrameSeconds = 1.0f / 60.0f;
+using FrameBench::FrameFigures;
+using FrameBench::TimedFrame;
+
 constexpr int kMenuFrames = 180;
-
-struct FrameFigures {
-    double meanMs = 0.0;
-    double worstMs = 0.0;
-    int frames = 0;
-    void Add(double ms) {
-        meanMs = (meanMs * frames + ms) / (frames + 1);
-        worstMs = std::max(worstMs, ms);
-        ++frames;
-    }
-};
-
-double TimedFrame(Application& app, PfnGlFinish finish) {
-    const auto start = std::chrono::steady_clock::now();
-    ApplicationTestAccess::Frame(app, kFrameSeconds);
-    if (finish) finish();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-}
 
 // One process, one start-up (SDL's video does not come back after a shutdown under every X
 // server): the splash runs once, so one iteration measures all of it and then the menu.
@@ -64,7 +21,7 @@ void BM_FrontEndFrames(benchmark::State& state) {
     LoadShippedContent();
     const PfnGlFinish finish = GlGetProc<PfnGlFinish>("glFinish");
     Application app;
-    if (!ApplicationTestAccess::Start(app)) {
+    if (!ApplicationTestAccess::Start(app, false, 1600, 900)) {
         state.SkipWithError("the game did not start");
         return;
     }

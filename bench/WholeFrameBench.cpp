@@ -4,65 +4,32 @@
 // after each frame, so the figure is the work the frame asks of the renderer and not only what
 // it queues. Run with post-processing on and off, against the 16.7 ms of a 60 Hz frame. Needs a
 // display (Xvfb + llvmpipe in CI machines). A third arm leaves out the god rays as well.
-#include "app/Application.h"
+#include "bench/FrameBenchDriver.h"
 #include "bench/ShippedContent.h"
-#include "core/GlApi.h"
 
-#include <SDL3/SDL.h>
 #include <benchmark/benchmark.h>
-
-#include <algorithm>
-#include <chrono>
-
-// The benchmark drives whole frames through the same door as the frame's tests.
-class ApplicationTestAccess {
-public:
-    // Start-up as the game does it, then the splash and the loading screen until the world plays.
-    static bool EnterWorldAtSpawn(Application& app) {
-        app.m_GameMode = true;  // as the shipped program runs
-        // Straight from the splash to the world build: the front end has its own benchmark.
-        SDL_setenv_unsafe("ORVANE_SKIP_FRONT_END", "1", 1);
-        if (!app.Initialize()) return false;
-        SDL_GL_SetSwapInterval(0);  // the figure is the frame's work, not the display's rhythm
-        SDL_SetWindowSize(app.m_Window.GetSDLWindow(), 1280, 720);
-        SDL_SyncWindow(app.m_Window.GetSDLWindow());
-        for (int frame = 0; frame < 20000; ++frame) {
-            Frame(app, 1.0f / 60.0f);
-            if (app.m_SceneState == SceneState::InGame && app.m_EditorPlayState == EditorPlayState::Playing) return true;
-        }
-        return false;
-    }
-    static void Frame(Application& app, float dt) {
-        app.ProcessEvents();
-        app.Update(dt);
-        app.Render(dt);
-    }
-    static void SetPostProcessing(Application& app, bool on) { app.m_PostProcess.SetEnabled(on); }
-    static void SetGodRays(Application& app, bool on) { app.m_GodRays.m_Enabled = on; }
-    static int Width(const Application& app) { return app.m_Window.GetWidth(); }
-    static void Close(Application& app) { app.Shutdown(); }
-};
 
 namespace {
 
+using FrameBench::FrameFigures;
+
 constexpr int kMeasuredFrames = 180;
 
-// Mean milliseconds of one frame over kMeasuredFrames, each closed with a glFinish, and the worst.
-struct FrameFigures {
-    double meanMs = 0.0;
-    double worstMs = 0.0;
-};
+// Start-up, then the splash and the loading screen until the world plays (the front end has
+// its own benchmark, so the splash hands straight over to the world build).
+bool EnterWorldAtSpawn(Application& app) {
+    if (!ApplicationTestAccess::Start(app, true, 1280, 720)) return false;
+    for (int frame = 0; frame < 20000; ++frame) {
+        ApplicationTestAccess::Frame(app, FrameBench::kFrameSeconds);
+        if (ApplicationTestAccess::Playing(app)) return true;
+    }
+    return false;
+}
 
+// kMeasuredFrames frames, each closed with a glFinish: their mean and the worst.
 FrameFigures MeasureFrames(Application& app, PfnGlFinish finish) {
     FrameFigures figures;
-    for (int frame = 0; frame < kMeasuredFrames; ++frame) {
-        const auto start = std::chrono::steady_clock::now();
-        ApplicationTestAccess::Frame(app, 1.0f / 60.0f);
-        if (finish) finish();
-        const std::chrono::duration<double, std::milli> took = std::chrono::steady_clock::now() - start;
-        figures.meanMs += took.count() / kMeasuredFrames;
-        figures.worstMs = std::max(figures.worstMs, took.count());
-    }
+    for (int frame = 0; frame < kMeasuredFrames; ++frame) figures.Add(FrameBench::TimedFrame(app, finish));
     return figures;
 }
 
@@ -72,12 +39,12 @@ void BM_WholeFrameAtSpawn(benchmark::State& state) {
     LoadShippedContent();
     const PfnGlFinish finish = GlGetProc<PfnGlFinish>("glFinish");
     Application app;
-    if (!ApplicationTestAccess::EnterWorldAtSpawn(app)) {
+    if (!EnterWorldAtSpawn(app)) {
         state.SkipWithError("the world at the spawn was not entered");
         return;
     }
     // Let the chunks around the spawn stream in and the backdrops settle before measuring.
-    for (int frame = 0; frame < 120; ++frame) ApplicationTestAccess::Frame(app, 1.0f / 60.0f);
+    for (int frame = 0; frame < 120; ++frame) ApplicationTestAccess::Frame(app, FrameBench::kFrameSeconds);
     FrameFigures on, off, bare;
     for (auto _ : state) {
         ApplicationTestAccess::SetPostProcessing(app, true);

@@ -8,6 +8,12 @@
 #include <string>
 #include <string_view>
 
+// The low `bytes` bytes of value at `at`, lowest first: the one little-endian layout of every
+// slot file, also for buffers that are filled in place.
+inline void StoreLittle(char* at, std::uint32_t value, int bytes = 4) {
+    for (int i = 0; i < bytes; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
+}
+
 class ByteWriter {
 public:
     explicit ByteWriter(std::string& out) : m_Out(out) {}
@@ -24,7 +30,9 @@ public:
 
 private:
     void Little(std::uint32_t value, int bytes) {
-        for (int i = 0; i < bytes; ++i) m_Out.push_back(static_cast<char>((value >> (8 * i)) & 0xFFu));
+        const std::size_t at = m_Out.size();
+        m_Out.resize(at + static_cast<std::size_t>(bytes));
+        StoreLittle(m_Out.data() + at, value, bytes);
     }
 
     std::string& m_Out;

@@ -97,18 +97,15 @@ namespace SaveSystem {
 bool SavePlants(const PlantSystem& plants, int slot) {
     json list = json::array();
     for (const Plant& plant : plants.m_Plants) list.push_back(PlantToJson(plant));
-    if (!SlotFile::Write(slot, SlotFile::PathIn(slot, kPlantsFile), SlotFile::ToText(list, 2))) return false;
+    if (!SlotFile::WriteJson(slot, kPlantsFile, list)) return false;
     Logger::Log(LogLevel::INFO, LogFormat("SaveSystem: saved {} plants to slot {}.", plants.m_Plants.size(), slot));
     return true;
 }
 
 bool LoadPlants(PlantSystem& plants, int slot) {
     json root;
-    std::string message;
-    const SlotFile::JsonRead read = SlotFile::ReadJson(SlotFile::PathIn(slot, kPlantsFile), root, message);
-    if (read == SlotFile::JsonRead::Missing) return false;
-    std::optional<std::vector<Plant>> list;
-    if (read == SlotFile::JsonRead::Parsed) list = PlantListFromJson(root);
+    if (SlotFile::ReadSlotJson(slot, kPlantsFile, root) != SlotFile::JsonRead::Parsed) return false;
+    std::optional<std::vector<Plant>> list = PlantListFromJson(root);
     if (!list) {
         SlotFile::ReportCorrupt(slot, kPlantsFile);
         return false;

@@ -65,7 +65,7 @@ bool SaveInventory(const Inventory& inventory, int slot) {
     for (const InventorySlot& entry : inventory.equipment) equipment.push_back(InventorySlotToJson(entry));
     const json doc{{"slots", std::move(slots)}, {"equipment", std::move(equipment)}, {"active", inventory.activeSlot}};
 
-    if (!SlotFile::Write(slot, SlotFile::PathIn(slot, "inventory.json"), SlotFile::ToText(doc, 2))) return false;
+    if (!SlotFile::WriteJson(slot, "inventory.json", doc)) return false;
     Logger::Log(LogLevel::INFO, LogFormat("SaveSystem: saved inventory to slot {}.", slot));
     return true;
 }
@@ -107,7 +107,7 @@ bool SaveDrops(const DropSystem& drops, int slot) {
                        {"id", drop.item},
                        {"n", drop.count}});
     }
-    return SlotFile::Write(slot, SlotFile::PathIn(slot, "drops.json"), SlotFile::ToText(doc, 2));
+    return SlotFile::WriteJson(slot, "drops.json", doc);
 }
 
 bool LoadDrops(DropSystem& drops, int slot) {
@@ -146,7 +146,7 @@ bool SaveSatchel(const std::vector<SatchelItem>& items, float x, float y, bool a
     json list = json::array();
     for (const SatchelItem& item : items) list.push_back({{"id", item.item}, {"count", item.count}});
     const json doc{{"active", active}, {"x", static_cast<double>(x)}, {"y", static_cast<double>(y)}, {"items", std::move(list)}};
-    return SlotFile::Write(slot, SlotFile::PathIn(slot, "satchel.json"), SlotFile::ToText(doc, 2));
+    return SlotFile::WriteJson(slot, "satchel.json", doc);
 }
 
 bool LoadSatchel(std::vector<SatchelItem>& items, float& x, float& y, bool& active, int slot) {

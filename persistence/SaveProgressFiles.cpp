@@ -79,7 +79,7 @@ bool SaveAnimals(const AnimalSystem& animals, int slot) {
         doc["homeX"] = static_cast<double>(animals.m_PaddockX);
         doc["homeY"] = static_cast<double>(animals.m_PaddockY);
     }
-    if (!SlotFile::Write(slot, SlotFile::PathIn(slot, "animals.json"), SlotFile::ToText(doc, 2))) return false;
+    if (!SlotFile::WriteJson(slot, "animals.json", doc)) return false;
     Logger::Log(LogLevel::INFO, LogFormat("SaveSystem: saved {} tamed animals to slot {}.", count, slot));
     return true;
 }
@@ -134,7 +134,7 @@ bool SaveEagle(const Eagle& eagle, int slot) {
                    {"snarePlaced", snare.placed},
                    {"snareX", static_cast<double>(snare.x)},
                    {"snareY", static_cast<double>(snare.y)}};
-    return SlotFile::Write(slot, SlotFile::PathIn(slot, "eagle.json"), SlotFile::ToText(doc, 2));
+    return SlotFile::WriteJson(slot, "eagle.json", doc);
 }
 
 bool LoadEagle(Eagle& eagle, int slot) {
@@ -177,7 +177,7 @@ bool SaveExpeditions(const ExpeditionSystem& expeditions, int slot) {
         doc["cabinX"] = static_cast<double>(expeditions.m_CabinX);
         doc["cabinY"] = static_cast<double>(expeditions.m_CabinY);
     }
-    return SlotFile::Write(slot, SlotFile::PathIn(slot, "expeditions.json"), SlotFile::ToText(doc, 2));
+    return SlotFile::WriteJson(slot, "expeditions.json", doc);
 }
 
 bool LoadExpeditions(ExpeditionSystem& expeditions, int slot) {
@@ -217,7 +217,7 @@ bool LoadExpeditions(ExpeditionSystem& expeditions, int slot) {
 bool SaveAmulets(const bool claimed[7], int slot) {
     json doc = json::array();
     for (int i = 0; i < kAmuletCount; ++i) doc.push_back(claimed[i]);
-    return SlotFile::Write(slot, SlotFile::PathIn(slot, "amulets.json"), SlotFile::ToText(doc, -1));
+    return SlotFile::WriteJson(slot, "amulets.json", doc, -1);
 }
 
 bool LoadAmulets(bool claimed[7], int slot) {

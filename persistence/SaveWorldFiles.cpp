@@ -182,21 +182,16 @@ bool RemoveChunkFilesExcept(const fs::path& folder, const std::set<fs::path>& ke
 
 // --- Chunk patches ---------------------------------------------------------------------------
 
-// ByteWriter's little-endian u32, stored in place into a buffer already sized for it.
-void PutU32(char* at, std::uint32_t value) {
-    for (int i = 0; i < 4; ++i) at[i] = static_cast<char>((value >> (8 * i)) & 0xFFu);
-}
-
 // Every cell of the chunk in index order, empty cells included; the frame stamp is not kept.
 // Filled in place rather than appended: a save writes whole chunks in the same frame.
 void EncodePatch(const WorldChunk& chunk, std::string& out) {
     out.resize(kPatchMaxBytes);
     char* at = out.data();
-    PutU32(at, kPatchMaxRecords);
+    StoreLittle(at, kPatchMaxRecords);
     at += 4;
     const Cell* cells = chunk.Cells();
     for (std::uint32_t index = 0; index < kPatchMaxRecords; ++index, at += kPatchRecordBytes) {
-        PutU32(at, index);
+        StoreLittle(at, index);
         at[4] = static_cast<char>(cells[index].material);
         at[5] = static_cast<char>(cells[index].health);
         at[6] = static_cast<char>(cells[index].structure);
@@ -316,7 +311,7 @@ bool LoadPatch(World& world, const fs::path& file) {
 void EncodeExploration(const std::vector<std::uint64_t>& words, std::string& out) {
     out.assign(4 + kExploredBytes, '\0');
     char* at = out.data();
-    PutU32(at, kExploredBitCount);
+    StoreLittle(at, kExploredBitCount);
     at += 4;
     for (std::size_t i = 0; i < kExploredBytes; i += 8, at += 8) {
         const std::uint64_t bits = i / 8 < words.size() ? words[i / 8] : 0;

@@ -5,11 +5,10 @@
 #include "core/Logger.h"
 #include "core/platform/Platform.h"
 #include "persistence/SaveFileText.h"
+#include "persistence/SlotValues.h"
 
 #include <nlohmann/json.hpp>
 
-#include <cfloat>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <limits>
@@ -28,26 +27,11 @@ public:
     SceneKeys(const json& object, std::string& fault, std::string group = "")
         : m_Object(object), m_Fault(fault), m_Group(std::move(group)) {}
 
-    void Read(const char* key, std::string& value) const {
-        if (const json* found = Find(key)) {
-            if (found->is_string()) value = found->get_ref<const std::string&>();
-            else WrongType(key);
-        }
-    }
-    void Read(const char* key, float& value) const {
-        if (const json* found = Find(key)) {
-            // A number beyond float's range would convert with undefined behaviour.
-            const double number = found->is_number() ? found->get<double>() : std::nan("");
-            if (std::isfinite(number) && std::fabs(number) <= FLT_MAX) value = static_cast<float>(number);
-            else WrongType(key);
-        }
-    }
-    void Read(const char* key, bool& value) const {
-        if (const json* found = Find(key)) {
-            if (found->is_boolean()) value = found->get<bool>();
-            else WrongType(key);
-        }
-    }
+    // Text, numbers and flags are converted as the save slots convert them; a value that does not
+    // fit keeps the member and faults the file.
+    void Read(const char* key, std::string& value) const { Convert(key, value, &SlotValues::AsString); }
+    void Read(const char* key, float& value) const { Convert(key, value, &SlotValues::AsFloat); }
+    void Read(const char* key, bool& value) const { Convert(key, value, &SlotValues::AsBool); }
     void Read(const char* key, std::int32_t& value) const {
         if (const json* found = Find(key)) {
             constexpr std::int64_t kLow = std::numeric_limits<std::int32_t>::min();
@@ -88,6 +72,14 @@ public:
     }
 
 private:
+    template <class T>
+    void Convert(const char* key, T& value, T (SlotValues::*convert)(const json&, T)) const {
+        const json* found = Find(key);
+        if (!found) return;
+        SlotValues values;
+        value = (values.*convert)(*found, value);
+        if (values.Broken()) WrongType(key);
+    }
     const json* Find(const char* key) const {
         const auto it = m_Object.find(key);
         return it == m_Object.end() ? nullptr : &*it;

@@ -57,4 +57,8 @@ bool Write(int slot, const std::string& path, const std::string& bytes) {
     return false;
 }
 
+bool WriteJson(int slot, const std::string& name, const nlohmann::json& doc, int indent) {
+    return Write(slot, PathIn(slot, name), ToText(doc, indent));
+}
+
 } // namespace SlotFile

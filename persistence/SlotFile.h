@@ -41,4 +41,7 @@ std::string ToText(const nlohmann::json& doc, int indent);
 // "SaveSystem: cannot write <path>" at ERROR level and returns false.
 bool Write(int slot, const std::string& path, const std::string& bytes);
 
+// Writes doc as the slot's JSON file called name, as ToText lays it out (indent 2 by default).
+bool WriteJson(int slot, const std::string& name, const nlohmann::json& doc, int indent = 2);
+
 } // namespace SlotFile
