@@ -68,7 +68,6 @@ public:
     }
 
     std::size_t Remaining() const { return m_Bytes.size() - m_Position; }
-    std::size_t Position() const { return m_Position; }
 
 private:
     bool Little(std::uint32_t& value, int bytes) {

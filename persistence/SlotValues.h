@@ -40,7 +40,6 @@ public:
     std::string AsString(const json& value, std::string fallback);
 
     // Something the reader looked at does not fit; the file counts as broken.
-    void MarkBroken() { m_Broken = true; }
     bool Broken() const { return m_Broken; }
 
 private:
